@@ -1,0 +1,89 @@
+#include "main_form.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include "hold_point_watcher.h"
+#include "key_mapping.h"
+#include "keyboard_commands.h"
+#include "playback_state.h"
+#include "startup.h"
+#include "teardown.h"
+#include "x11_keyboard.h"
+
+TrfMain* rfMain = nullptr;
+
+namespace {
+
+constexpr int TickMs = 400;
+
+QWidget* MakeVideoPanel(QWidget* form) {
+  auto* panel = new QWidget(form);
+  panel->setAttribute(Qt::WA_DontCreateNativeAncestors);
+  panel->setAttribute(Qt::WA_NativeWindow);
+  // libVLC draws here; Qt must not paint over it.
+  panel->setAttribute(Qt::WA_NoSystemBackground);
+  panel->setAttribute(Qt::WA_OpaquePaintEvent);
+  panel->setAutoFillBackground(false);
+  return panel;
+}
+
+QFileDialog* MakeOpenDialog(QWidget* form) {
+  auto* dialog = new QFileDialog(form, QStringLiteral("Tessovar - Open Video"));
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setNameFilters({QStringLiteral("mp4 files (*.mp4)"), QStringLiteral("mkv files (*.mkv)"),
+                          QStringLiteral("avi files (*.avi)"), QStringLiteral("All files (*)")});
+  dialog->selectNameFilter(dialog->nameFilters().first());
+  dialog->setSizeGripEnabled(true);
+  return dialog;
+}
+
+}  // namespace
+
+TrfMain::TrfMain() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+  Playback.VlcErrorText[0] = '\0';
+  setWindowTitle(QStringLiteral("Tessovar"));
+  QPalette black = palette();
+  black.setColor(QPalette::Window, Qt::black);
+  setPalette(black);
+  setAutoFillBackground(true);
+  setCursor(Qt::BlankCursor);  // nothing to point at while watching
+
+  rrView = MakeVideoPanel(this);
+  rfOpen = MakeOpenDialog(this);
+  rrTimer = new QTimer(this);
+  rrTimer->setInterval(TickMs);
+  connect(rrTimer, &QTimer::timeout, this, [this] { rrTimerTimer(); });
+  rrTimer->start();
+}
+
+TrfMain::~TrfMain() { ReleasePlayer(); }
+
+void TrfMain::FormCreate() { RunStartup(); }
+
+void TrfMain::ShowMaximised() {
+  // Without a window manager only an explicit geometry covers the screen.
+  setGeometry(QGuiApplication::primaryScreen()->geometry());
+  showFullScreen();
+}
+
+void TrfMain::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TrfMain::keyPressEvent(QKeyEvent* event) {
+  const bool keypad = event->modifiers().testFlag(Qt::KeypadModifier);
+  const int digit = keypad ? -1 : DigitOnKey(event->nativeScanCode(), event->nativeModifiers());
+  FormKeyDown(VirtualKeyFor(event->key(), keypad, digit));
+}
+
+void TrfMain::FormClose() { StopPlayer(); }
+
+void TrfMain::rrTimerTimer() { WatchHoldPoints(); }
+
+void TrfMain::FormKeyDown(uint16_t key) { RunKeyCommand(key); }

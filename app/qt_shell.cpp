@@ -1,0 +1,49 @@
+// The window-system operations the program logic calls, on Qt.
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <sys/stat.h>
+
+#include "application.h"
+#include "main_form.h"
+#include "shell.h"
+
+void ShellHideMainForm() { rfMain->hide(); }
+
+void ShellTerminate() { Application->Terminate(); }
+
+void ShellMessageBox(const char* text, const char* caption) {
+  Application->MessageBox(text, caption);
+}
+
+ScreenSize ShellScreenSize() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+  return {size.width(), size.height()};
+}
+
+int ShellArgCount() { return Application->ArgCount(); }
+
+const char* ShellArg(int index) { return Application->Arg(index); }
+
+bool ShellIsExistingFile(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool ShellRunOpenDialog(std::string& chosenPath) {
+  QFileDialog* dialog = rfMain->rfOpen;
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return false;
+  chosenPath = QFile::encodeName(dialog->selectedFiles().first()).toStdString();
+  return true;
+}
+
+uint32_t ShellViewWindow() { return static_cast<uint32_t>(rfMain->rrView->winId()); }
+
+void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  rfMain->rrView->setGeometry(left, top, width, height);
+}
+
+void ShellSleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }

@@ -1,0 +1,3 @@
+#include "playback_state.h"
+
+PlaybackState Playback{};

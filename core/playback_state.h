@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+struct libvlc_instance_t;
+struct libvlc_media_player_t;
+
+// The program's whole working state: one record, zero at start, shared by
+// start-up, the timer tick and the key handler. Everything runs on the GUI
+// thread, so nothing here is locked.
+struct PlaybackState {
+  int32_t StartOffset;                // where the programme starts in the file, ms
+  int64_t VideoLength;                // measured at start-up, ms
+  libvlc_instance_t* VlcInstance;
+  libvlc_media_player_t* VlcPlayer;
+  int32_t AudioTrackCount;            // as the player reports it
+  int32_t* AudioTrackIds;             // in the order of the player's track list
+  int32_t AudioTrackListed;           // entries of AudioTrackIds the list filled
+  int32_t AudioTrackIndex;            // last entry chosen by the cycle key
+  uint8_t Playing;                    // the tick acts only while this is 1
+  uint8_t TickBusy;                   // guards the tick against re-entry
+  int64_t LastTime;                   // playback time seen by the previous tick
+  int32_t Verdict;                    // see timeline/programme.h
+  int32_t ErrorCode;                  // start-up outcome, 0 = success
+  char VlcErrorText[200];             // the libVLC step that failed
+};
+
+extern PlaybackState Playback;

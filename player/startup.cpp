@@ -1,0 +1,176 @@
+#include "startup.h"
+
+#include <vlc/vlc.h>
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "playback_state.h"
+#include "programme.h"
+#include "shell.h"
+
+namespace {
+
+constexpr int MeasureWaitMs = 1000;
+
+void AppendVlcError(const char* text) {
+  const std::size_t used = std::strlen(Playback.VlcErrorText);
+  std::snprintf(Playback.VlcErrorText + used, sizeof Playback.VlcErrorText - used, "%s", text);
+}
+
+void Fail(int32_t code, const char* vlcStep = nullptr) {
+  Playback.ErrorCode = code;
+  if (vlcStep) AppendVlcError(vlcStep);
+}
+
+bool Failed() { return Playback.ErrorCode != outcome::Success; }
+
+// A path is taken whole or not at all: cut short, it could name another file.
+bool CopyPathIfItFits(const char* path, std::size_t length, char (&videoPath)[MessageCapacity]) {
+  if (length == 0 || length >= sizeof videoPath || std::memchr(path, '\0', length)) return false;
+  std::memcpy(videoPath, path, length);
+  videoPath[length] = '\0';
+  return true;
+}
+
+// Every argument is either the video (an existing file whose path fits) or
+// the offset; a later one of either kind wins.
+void ReadCommandLine(char (&videoPath)[MessageCapacity]) {
+  for (int i = 1; i <= ShellArgCount(); ++i) {
+    const char* arg = ShellArg(i);
+    if (!ShellIsExistingFile(arg) || !CopyPathIfItFits(arg, std::strlen(arg), videoPath)) {
+      Playback.StartOffset = ParseOffset(arg);
+    }
+  }
+}
+
+void OpenPlayer(const char* videoPath) {
+  Playback.VlcInstance = libvlc_new(0, nullptr);
+  if (!Playback.VlcInstance) return Fail(outcome::VlcFailed, "libvlc_new() failed!");
+  libvlc_media_t* media = libvlc_media_new_path(Playback.VlcInstance, videoPath);
+  if (!media) return Fail(outcome::VlcFailed, "libvlc_media_new_path() failed!");
+  Playback.VlcPlayer = libvlc_media_player_new_from_media(media);
+  if (!Playback.VlcPlayer) Fail(outcome::VlcFailed, "libvlc_media_player_new_from_media() failed!");
+  libvlc_media_release(media);
+}
+
+// Starts the player paused, gives it time to open the file, and reads the
+// video's size and length. Returns whether the size is known.
+bool Measure(uint32_t& videoWidth, uint32_t& videoHeight) {
+  libvlc_media_player_t* player = Playback.VlcPlayer;
+  libvlc_media_player_set_xwindow(player, ShellViewWindow());
+  libvlc_video_set_key_input(player, 0);
+  libvlc_media_player_play(player);
+  libvlc_media_player_set_pause(player, 1);
+  ShellSleep(MeasureWaitMs);
+  unsigned width = 0, height = 0;
+  const bool sizeKnown = libvlc_video_get_size(player, 0, &width, &height) == 0;
+  videoWidth = width;
+  videoHeight = height;
+  Playback.VideoLength = libvlc_media_player_get_length(player);
+  if (Playback.VideoLength < 1) {
+    Fail(outcome::VlcFailed, "libvlc_media_player_get_length() failed!");
+  } else if (!LengthFitsProgramme(Playback.StartOffset, Playback.VideoLength)) {
+    Fail(outcome::WrongLength);
+  }
+  return sizeKnown;
+}
+
+void CollectAudioTracks() {
+  Playback.AudioTrackCount = libvlc_audio_get_track_count(Playback.VlcPlayer);
+  if (Playback.AudioTrackCount < 2) return;
+  Playback.AudioTrackIds = new (std::nothrow) int32_t[Playback.AudioTrackCount]();
+  if (!Playback.AudioTrackIds) return Fail(outcome::OutOfMemory);
+  libvlc_track_description_t* list = libvlc_audio_get_track_description(Playback.VlcPlayer);
+  if (!list) {
+    Playback.AudioTrackCount = 0;
+    return;
+  }
+  int32_t filled = 0;
+  for (const libvlc_track_description_t* d = list; d && filled < Playback.AudioTrackCount;
+       d = d->p_next) {
+    Playback.AudioTrackIds[filled++] = d->i_id;
+  }
+  Playback.AudioTrackListed = filled;
+  libvlc_track_description_list_release(list);
+}
+
+void ReportFailure() {
+  char message[MessageCapacity];
+  FormatOutcomeMessage(Playback.ErrorCode, Playback.VlcErrorText, message, sizeof message);
+  Playback.Playing = 0;
+  ShellHideMainForm();
+  ShellMessageBox(message, ProgrammeTitle);
+  ShellTerminate();
+  Playback.ErrorCode = outcome::Success;
+}
+
+}  // namespace
+
+void RunStartup() {
+  const ScreenSize screen = ShellScreenSize();
+  char videoPath[MessageCapacity] = "";
+  ReadCommandLine(videoPath);
+  std::string chosen;
+  if (videoPath[0] == '\0' && ShellRunOpenDialog(chosen)) {
+    CopyPathIfItFits(chosen.data(), chosen.size(), videoPath);
+  }
+  if (videoPath[0] == '\0') Fail(outcome::NoVideoPath);
+
+  if (!Failed()) OpenPlayer(videoPath);
+  uint32_t videoWidth = 0, videoHeight = 0;
+  bool sizeKnown = false;
+  if (!Failed()) sizeKnown = Measure(videoWidth, videoHeight);
+  if (!Failed()) CollectAudioTracks();
+  if (Failed()) return ReportFailure();
+
+  if (!sizeKnown) {  // no size to go by: fill the screen
+    videoWidth = static_cast<uint32_t>(screen.Width);
+    videoHeight = static_cast<uint32_t>(screen.Height);
+  }
+  const PanelBounds panel = PlacePanel(screen.Width, screen.Height, videoWidth, videoHeight);
+  ShellSetViewBounds(panel.Left, panel.Top, panel.Width, panel.Height);
+  libvlc_media_player_set_time(Playback.VlcPlayer, 0);
+  libvlc_media_player_play(Playback.VlcPlayer);
+  Playback.Playing = 1;
+}
+
+void FormatOutcomeMessage(int32_t code, const char* vlcErrorText, char* out, int capacity) {
+  const std::size_t size = static_cast<std::size_t>(capacity);
+  switch (code) {
+    case outcome::NoVideoPath: std::snprintf(out, size, "USAGE: tessovar <filename>"); break;
+    case outcome::OutOfMemory: std::snprintf(out, size, "ERROR: Out Of Memory!"); break;
+    case outcome::VlcFailed: std::snprintf(out, size, "VLC ERROR: %s", vlcErrorText); break;
+    case outcome::WrongLength: std::snprintf(out, size, "ERROR: Video Length Not 1h12:36 !"); break;
+    default: std::snprintf(out, size, "ERROR # %d", static_cast<int>(code)); break;
+  }
+}
+
+int32_t ParseOffset(const char* text) {
+  constexpr int64_t Max = std::numeric_limits<int32_t>::max();
+  constexpr int64_t Min = std::numeric_limits<int32_t>::min();
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  int64_t magnitude = 0;  // saturates just past the 32-bit range
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (magnitude <= Max) magnitude = magnitude * 10 + (*p - '0');
+  }
+  const int64_t value = negative ? -magnitude : magnitude;
+  return static_cast<int32_t>(value > Max ? Max : value < Min ? Min : value);
+}
+
+PanelBounds PlacePanel(int32_t screenWidth, int32_t screenHeight, uint32_t videoWidth,
+                       uint32_t videoHeight) {
+  const int64_t dw = static_cast<int64_t>(screenWidth) - videoWidth;
+  if (dw > 0 && static_cast<int64_t>(videoHeight) < screenHeight) {
+    const int32_t height = static_cast<int32_t>(videoHeight);
+    return {static_cast<int32_t>(dw / 2), (screenHeight - height) / 2,
+            static_cast<int32_t>(videoWidth), height};
+  }
+  return {0, 0, screenWidth, screenHeight};
+}

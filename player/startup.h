@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+// Start-up outcome codes, kept in Playback.ErrorCode until reported.
+namespace outcome {
+constexpr int32_t Success = 0;
+constexpr int32_t NoVideoPath = 1;
+constexpr int32_t OutOfMemory = 2;
+constexpr int32_t VlcFailed = 3;
+constexpr int32_t WrongLength = 4;
+}  // namespace outcome
+
+constexpr int MessageCapacity = 200;  // also the capacity of the video path
+constexpr const char* ProgrammeTitle = "Tessovar";
+
+// Reads the command line (or asks for a file), opens and measures the video
+// with libVLC, refuses one that does not hold the programme, collects the
+// audio tracks, places the video panel and starts playback. A failure is
+// shown in a message box and the application is told to terminate.
+void RunStartup();
+
+// The text shown for an outcome code; VlcErrorText fills in code 3.
+void FormatOutcomeMessage(int32_t code, const char* vlcErrorText, char* out, int capacity);
+
+// atoi's reading of an argument (leading white space, one sign, digits up to
+// the first other character, none gives 0), clamped to the 32-bit range.
+int32_t ParseOffset(const char* text);
+
+struct PanelBounds {
+  int32_t Left, Top, Width, Height;
+};
+
+// A video smaller than the screen both ways is shown at its own size,
+// centred; anything else fills the screen.
+PanelBounds PlacePanel(int32_t screenWidth, int32_t screenHeight, uint32_t videoWidth,
+                       uint32_t videoHeight);

@@ -1,0 +1,20 @@
+#include "teardown.h"
+
+#include <vlc/vlc.h>
+
+#include "playback_state.h"
+
+void StopPlayer() {
+  if (Playback.VlcPlayer) libvlc_media_player_stop(Playback.VlcPlayer);
+}
+
+void ReleasePlayer() {
+  if (Playback.VlcPlayer) {
+    libvlc_media_player_release(Playback.VlcPlayer);
+    Playback.VlcPlayer = nullptr;
+  }
+  if (Playback.VlcInstance) {
+    libvlc_release(Playback.VlcInstance);
+    Playback.VlcInstance = nullptr;
+  }
+}

@@ -1,0 +1,176 @@
+#include "fake_libvlc.h"
+
+#include <cstring>
+
+namespace fakevlc {
+
+Script script;
+std::vector<Call> calls;
+
+namespace {
+int live = 0;
+
+template <typename Handle>
+Handle* Make() {
+  ++live;
+  return reinterpret_cast<Handle*>(new char[16]);
+}
+
+template <typename Handle>
+void Free(Handle* handle) {
+  --live;
+  delete[] reinterpret_cast<char*>(handle);
+}
+
+void Log(const char* name, int64_t arg = 0, std::string text = {}) {
+  calls.push_back({name, arg, std::move(text)});
+}
+}  // namespace
+
+void Reset() {
+  script = Script{};
+  calls.clear();
+}
+
+int LiveObjects() { return live; }
+
+std::vector<std::string> CallNames() {
+  std::vector<std::string> names;
+  for (const Call& call : calls) names.push_back(call.name);
+  return names;
+}
+
+std::vector<Call> CallsNamed(const std::string& name) {
+  std::vector<Call> found;
+  for (const Call& call : calls)
+    if (call.name == name) found.push_back(call);
+  return found;
+}
+
+}  // namespace fakevlc
+
+using fakevlc::Log;
+using fakevlc::script;
+
+extern "C" {
+
+libvlc_instance_t* libvlc_new(int argc, const char* const*) {
+  Log("new", argc);
+  return script.failNew ? nullptr : fakevlc::Make<libvlc_instance_t>();
+}
+
+void libvlc_release(libvlc_instance_t* instance) {
+  Log("release");
+  fakevlc::Free(instance);
+}
+
+libvlc_media_t* libvlc_media_new_path(libvlc_instance_t*, const char* path) {
+  Log("media_new_path", 0, path);
+  return script.failMediaNew ? nullptr : fakevlc::Make<libvlc_media_t>();
+}
+
+void libvlc_media_release(libvlc_media_t* media) {
+  Log("media_release");
+  fakevlc::Free(media);
+}
+
+libvlc_media_player_t* libvlc_media_player_new_from_media(libvlc_media_t*) {
+  Log("player_new_from_media");
+  return script.failPlayerNew ? nullptr : fakevlc::Make<libvlc_media_player_t>();
+}
+
+void libvlc_media_player_release(libvlc_media_player_t* player) {
+  Log("player_release");
+  fakevlc::Free(player);
+}
+
+void libvlc_media_player_set_xwindow(libvlc_media_player_t*, uint32_t window) {
+  Log("set_xwindow", window);
+}
+
+void libvlc_video_set_key_input(libvlc_media_player_t*, unsigned on) { Log("set_key_input", on); }
+
+int libvlc_media_player_play(libvlc_media_player_t*) {
+  Log("play");
+  return 0;
+}
+
+void libvlc_media_player_set_pause(libvlc_media_player_t*, int pause) { Log("set_pause", pause); }
+
+void libvlc_media_player_pause(libvlc_media_player_t*) { Log("pause"); }
+
+void libvlc_media_player_stop(libvlc_media_player_t*) { Log("stop"); }
+
+int libvlc_video_get_size(libvlc_media_player_t*, unsigned num, unsigned* width, unsigned* height) {
+  Log("video_get_size", num);
+  if (script.sizeResult == 0) {
+    *width = script.width;
+    *height = script.height;
+  }
+  return script.sizeResult;
+}
+
+libvlc_time_t libvlc_media_player_get_length(libvlc_media_player_t*) {
+  Log("get_length");
+  return script.length;
+}
+
+libvlc_time_t libvlc_media_player_get_time(libvlc_media_player_t*) {
+  Log("get_time");
+  return script.time;
+}
+
+void libvlc_media_player_set_time(libvlc_media_player_t*, libvlc_time_t time) {
+  Log("set_time", time);
+  script.time = time;
+}
+
+libvlc_state_t libvlc_media_player_get_state(libvlc_media_player_t*) {
+  Log("get_state");
+  return script.state;
+}
+
+int libvlc_audio_get_track_count(libvlc_media_player_t*) {
+  Log("audio_get_track_count");
+  return script.trackCount;
+}
+
+libvlc_track_description_t* libvlc_audio_get_track_description(libvlc_media_player_t*) {
+  Log("audio_get_track_description");
+  libvlc_track_description_t* head = nullptr;
+  for (auto id = script.trackIds.rbegin(); id != script.trackIds.rend(); ++id) {
+    auto* entry = new libvlc_track_description_t{*id, strdup("track"), head};
+    head = entry;
+  }
+  if (head) ++fakevlc::live;
+  return head;
+}
+
+void libvlc_track_description_list_release(libvlc_track_description_t* list) {
+  Log("track_description_list_release");
+  if (list) --fakevlc::live;
+  while (list) {
+    libvlc_track_description_t* next = list->p_next;
+    free(list->psz_name);
+    delete list;
+    list = next;
+  }
+}
+
+int libvlc_audio_set_track(libvlc_media_player_t*, int track) {
+  Log("audio_set_track", track);
+  return 0;
+}
+
+int libvlc_audio_get_volume(libvlc_media_player_t*) {
+  Log("audio_get_volume");
+  return script.volume;
+}
+
+int libvlc_audio_set_volume(libvlc_media_player_t*, int volume) {
+  Log("audio_set_volume", volume);
+  script.volume = volume;
+  return 0;
+}
+
+}  // extern "C"

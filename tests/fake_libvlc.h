@@ -1,0 +1,43 @@
+#pragma once
+
+// A recording stand-in for libVLC, linked into the unit tests in place of the
+// real library: a scripted player and a log of every call.
+
+#include <vlc/vlc.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fakevlc {
+
+struct Script {
+  bool failNew = false;
+  bool failMediaNew = false;
+  bool failPlayerNew = false;
+  int sizeResult = 0;  // what libvlc_video_get_size returns
+  unsigned width = 640;
+  unsigned height = 480;
+  int64_t length = 4356000;
+  int64_t time = 0;  // get_time returns this; set_time moves it
+  libvlc_state_t state = libvlc_Playing;
+  int trackCount = 0;
+  std::vector<int> trackIds;  // the description list; empty gives none
+  int volume = 50;
+};
+
+struct Call {
+  std::string name;
+  int64_t arg = 0;   // the one number the call takes, if any
+  std::string text;  // the path, for media_new_path
+};
+
+extern Script script;
+extern std::vector<Call> calls;
+
+void Reset();  // new script, empty log; objects still alive are reported by LiveObjects
+int LiveObjects();  // instances, media, players and track lists not yet released
+std::vector<std::string> CallNames();
+std::vector<Call> CallsNamed(const std::string& name);
+
+}  // namespace fakevlc

@@ -1,0 +1,58 @@
+#include "recording_shell.h"
+
+#include <chrono>
+#include <sys/stat.h>
+#include <thread>
+
+namespace recshell {
+Setup setup;
+std::vector<std::string> events;
+std::vector<Bounds> viewBounds;
+
+void Reset() {
+  setup = Setup{};
+  events.clear();
+  viewBounds.clear();
+}
+}  // namespace recshell
+
+using recshell::events;
+using recshell::setup;
+
+void ShellHideMainForm() { events.push_back("hide"); }
+
+void ShellTerminate() { events.push_back("terminate"); }
+
+void ShellMessageBox(const char* text, const char* caption) {
+  events.push_back(std::string("message ") + caption + "|" + text);
+}
+
+ScreenSize ShellScreenSize() { return setup.screen; }
+
+int ShellArgCount() { return static_cast<int>(setup.args.size()); }
+
+const char* ShellArg(int index) { return setup.args.at(static_cast<std::size_t>(index - 1)).c_str(); }
+
+bool ShellIsExistingFile(const char* path) {
+  if (!setup.realFileSystem) return setup.files.count(path) > 0;
+  struct stat info;
+  return stat(path, &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool ShellRunOpenDialog(std::string& chosenPath) {
+  events.push_back("dialog");
+  if (setup.dialogConfirms) chosenPath = setup.dialogPath;
+  return setup.dialogConfirms;
+}
+
+uint32_t ShellViewWindow() { return setup.viewWindow; }
+
+void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  events.push_back("bounds");
+  recshell::viewBounds.push_back({left, top, width, height});
+}
+
+void ShellSleep(int milliseconds) {
+  events.push_back("sleep " + std::to_string(milliseconds));
+  if (setup.realSleep) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}

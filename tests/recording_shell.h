@@ -1,0 +1,38 @@
+#pragma once
+
+// A recorder for the window-system operations, linked into the unit and
+// media tests in place of the Qt application layer.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell.h"
+
+namespace recshell {
+
+struct Setup {
+  std::vector<std::string> args;  // the command line after the program name
+  std::set<std::string> files;    // what counts as an existing file
+  bool realFileSystem = false;    // ask the file system instead of files
+  bool dialogConfirms = false;
+  std::string dialogPath;
+  ScreenSize screen{800, 600};
+  uint32_t viewWindow = 0x2a00001;
+  bool realSleep = false;
+};
+
+struct Bounds {
+  int32_t left, top, width, height;
+  bool operator==(const Bounds&) const = default;
+};
+
+extern Setup setup;
+// "hide", "terminate", "dialog", "sleep 1000", "message <caption>|<text>", "bounds".
+extern std::vector<std::string> events;
+extern std::vector<Bounds> viewBounds;
+
+void Reset();
+
+}  // namespace recshell

@@ -1,0 +1,117 @@
+#include "keyboard_commands.h"
+
+#include <vlc/vlc.h>
+
+#include "playback_state.h"
+#include "programme.h"
+#include "shell.h"
+#include "virtual_keys.h"
+
+namespace {
+
+constexpr int64_t ShortStep = 10000;
+constexpr int64_t MediumStep = 60000;
+constexpr int64_t LongStep = 600000;
+constexpr int VolumeStep = 10;
+constexpr int VolumeMin = 1;
+constexpr int VolumeMax = 100;
+
+int64_t Now() { return libvlc_media_player_get_time(Playback.VlcPlayer); }
+void SeekTo(int64_t time) { libvlc_media_player_set_time(Playback.VlcPlayer, time); }
+
+void SeekBack(int64_t step) {
+  const int64_t t = Now();
+  SeekTo(t <= step ? 0 : t - step);
+}
+
+// Forward by a minute or ten: nothing once inside the end margin; a step that
+// would pass length - step lands on the end margin instead.
+void SeekForward(int64_t step) {
+  const int64_t t = Now();
+  const int64_t length = Playback.VideoLength;
+  if (t >= length - programme::EndMargin) return;
+  SeekTo(t < length - step ? t + step : length - programme::EndMargin);
+}
+
+void SeekForwardShort() {
+  const int64_t t = Now();
+  if (t + ShortStep >= Playback.VideoLength) return;
+  SeekTo(t + ShortStep);
+}
+
+void TogglePause() { libvlc_media_player_pause(Playback.VlcPlayer); }
+
+void Decide(programme::Verdict verdict) {
+  TogglePause();
+  if (Playback.Verdict == programme::Undecided) Playback.Verdict = verdict;
+}
+
+// Enter: leave the current stage for its exit segment, or make the decision
+// of the final stage. Each bound is resolved only when the walk reaches it.
+void DispatchExitWindow() {
+  const int64_t t = Now();
+  if (t <= ResolvePosition(programme::FirstExitWindowOpens)) return;
+  for (const programme::ExitWindow& window : programme::ExitWindows) {
+    if (ResolvePosition(window.UpperBound) <= t) continue;
+    switch (window.Action) {
+      case programme::ExitAction::SeekToExit: SeekTo(ResolvePosition(window.ExitTarget)); break;
+      case programme::ExitAction::DecideEarly: Decide(programme::Early); break;
+      case programme::ExitAction::DecideInTime: Decide(programme::InTime); break;
+    }
+    return;
+  }
+}
+
+// Keypad *: the next track of the player's list. Entries the list never
+// filled are skipped by wrapping early.
+void CycleAudioTrack() {
+  if (Playback.AudioTrackCount < 2) return;
+  ++Playback.AudioTrackIndex;
+  if (Playback.AudioTrackIndex >= Playback.AudioTrackCount ||
+      Playback.AudioTrackIndex >= Playback.AudioTrackListed) {
+    Playback.AudioTrackIndex = 0;
+  }
+  libvlc_audio_set_track(Playback.VlcPlayer, Playback.AudioTrackIds[Playback.AudioTrackIndex]);
+}
+
+void ChangeVolume(int delta) {
+  int volume = libvlc_audio_get_volume(Playback.VlcPlayer) + delta;
+  if (volume > VolumeMax) volume = VolumeMax;
+  if (volume < VolumeMin) volume = VolumeMin;
+  libvlc_audio_set_volume(Playback.VlcPlayer, volume);
+}
+
+void Quit() {
+  Playback.Playing = 0;
+  ShellHideMainForm();
+  libvlc_media_player_stop(Playback.VlcPlayer);
+  ShellTerminate();
+}
+
+}  // namespace
+
+void RunKeyCommand(uint16_t key) {
+  constexpr uint16_t FirstStageKey = vk::Digit0 + 1;
+  constexpr uint16_t LastStageKey = vk::Digit0 + programme::StageStarts.size();
+  if (key >= FirstStageKey && key <= LastStageKey) {
+    SeekTo(ResolvePosition(programme::StageStarts[key - FirstStageKey]));
+    return;
+  }
+  switch (key) {
+    case vk::Return: DispatchExitWindow(); break;
+    case vk::Escape: Quit(); break;
+    case vk::Space: TogglePause(); break;
+    case vk::Prior: SeekForward(LongStep); break;
+    case vk::Next: SeekBack(LongStep); break;
+    case vk::End: SeekTo(Playback.VideoLength - programme::EndMargin); break;
+    case vk::Home: SeekTo(0); break;
+    case vk::Left: SeekBack(ShortStep); break;
+    case vk::Up: SeekForward(MediumStep); break;
+    case vk::Right: SeekForwardShort(); break;
+    case vk::Down: SeekBack(MediumStep); break;
+    case vk::Multiply: CycleAudioTrack(); break;
+    case vk::Add: ChangeVolume(VolumeStep); break;
+    case vk::Subtract: ChangeVolume(-VolumeStep); break;
+    default: break;
+  }
+}
