@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "journal.h"
+
 namespace fakevlc {
 
 Script script;
@@ -24,6 +26,7 @@ void Free(Handle* handle) {
 
 void Log(const char* name, int64_t arg = 0, std::string text = {}) {
   calls.push_back({name, arg, std::move(text)});
+  Journal.push_back(name);
 }
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "journal.h"
+
 namespace recshell {
 Setup setup;
 std::vector<std::string> events;
@@ -17,14 +19,21 @@ void Reset() {
 }  // namespace recshell
 
 using recshell::events;
+
+namespace {
+void Record(std::string event) {
+  Journal.push_back(event);
+  events.push_back(std::move(event));
+}
+}  // namespace
 using recshell::setup;
 
-void ShellHideMainForm() { events.push_back("hide"); }
+void ShellHideMainForm() { Record("hide"); }
 
-void ShellTerminate() { events.push_back("terminate"); }
+void ShellTerminate() { Record("terminate"); }
 
 void ShellMessageBox(const char* text, const char* caption) {
-  events.push_back(std::string("message ") + caption + "|" + text);
+  Record(std::string("message ") + caption + "|" + text);
 }
 
 ScreenSize ShellScreenSize() { return setup.screen; }
@@ -40,7 +49,7 @@ bool ShellIsExistingFile(const char* path) {
 }
 
 bool ShellRunOpenDialog(std::string& chosenPath) {
-  events.push_back("dialog");
+  Record("dialog");
   if (setup.dialogConfirms) chosenPath = setup.dialogPath;
   return setup.dialogConfirms;
 }
@@ -48,11 +57,11 @@ bool ShellRunOpenDialog(std::string& chosenPath) {
 uint32_t ShellViewWindow() { return setup.viewWindow; }
 
 void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
-  events.push_back("bounds");
+  Record("bounds");
   recshell::viewBounds.push_back({left, top, width, height});
 }
 
 void ShellSleep(int milliseconds) {
-  events.push_back("sleep " + std::to_string(milliseconds));
+  Record("sleep " + std::to_string(milliseconds));
   if (setup.realSleep) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

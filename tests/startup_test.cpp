@@ -1,2 +1,290 @@
-#include <gtest/gtest.h>
-TEST(X, Z) {}
+#include "startup.h"
+
+#include <new>
+
+#include "teardown.h"
+#include "test_support.h"
+
+// Lets a test make the track-id allocation fail, as a machine out of memory would.
+static bool failArrayAllocation = false;
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  if (failArrayAllocation) return nullptr;
+  try {
+    return ::operator new[](size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+const std::string Video = "/videos/programme.mp4";
+
+class StartupTest : public FreshState {
+ protected:
+  void SetUp() override {
+    FreshState::SetUp();
+    failArrayAllocation = false;
+  }
+  void StartWith(std::vector<std::string> args) {
+    recshell::setup.args = std::move(args);
+    recshell::setup.files.insert(Video);
+    RunStartup();
+  }
+  std::string OpenedPath() {
+    auto opened = fakevlc::CallsNamed("media_new_path");
+    return opened.empty() ? "" : opened.front().text;
+  }
+  bool DialogShown() {
+    for (const auto& e : recshell::events)
+      if (e == "dialog") return true;
+    return false;
+  }
+};
+
+TEST_F(StartupTest, SuccessMakesTheCallsInOrderAndStartsPlaying) {
+  StartWith({Video});
+  EXPECT_EQ(fakevlc::CallNames(),
+            (Names{"new", "media_new_path", "player_new_from_media", "media_release", "set_xwindow",
+                   "set_key_input", "play", "set_pause", "video_get_size", "get_length",
+                   "audio_get_track_count", "set_time", "play"}));
+  EXPECT_EQ(fakevlc::calls[0].arg, 0);  // no arguments for libVLC
+  EXPECT_EQ(fakevlc::CallsNamed("set_xwindow")[0].arg, recshell::setup.viewWindow);
+  EXPECT_EQ(fakevlc::CallsNamed("set_key_input")[0].arg, 0);
+  EXPECT_EQ(fakevlc::CallsNamed("set_pause")[0].arg, 1);
+  EXPECT_EQ(fakevlc::CallsNamed("set_time")[0].arg, 0);
+  EXPECT_EQ(recshell::events, (Names{"sleep 1000", "bounds"}));
+  EXPECT_EQ(Playback.Playing, 1);
+  EXPECT_EQ(Playback.VideoLength, 4356000);
+  EXPECT_EQ(Playback.ErrorCode, 0);
+  EXPECT_EQ(fakevlc::LiveObjects(), 2);  // instance and player, until the form goes
+  ReleasePlayer();
+  EXPECT_EQ(fakevlc::LiveObjects(), 0);
+}
+
+TEST_F(StartupTest, CommandLineChoosesPathAndOffset) {
+  const std::string other = "/videos/other.mkv";
+  const std::string dir = "/videos";
+  const std::string fits(199, 'a');
+  const std::string tooLong = "12" + std::string(198, 'b');
+  struct Case {
+    std::vector<std::string> args;
+    std::string path;  // empty: the dialog opens
+    int32_t offset;
+  } cases[] = {
+      {{Video}, Video, 0},
+      {{Video, "-2500"}, Video, -2500},
+      {{"-2500", Video}, Video, -2500},
+      {{Video, other}, other, 0},
+      {{"7", "9"}, "", 9},
+      {{"12abc"}, "", 12},
+      {{"abc"}, "", 0},
+      {{"12", "abc", Video}, Video, 0},  // a later non-number resets the offset
+      {{"  +42x"}, "", 42},
+      {{dir}, "", 0},               // a directory is an offset, and reads as 0
+      {{fits}, fits, 0},            // 199 bytes fit
+      {{tooLong}, "", 12},          // 200 bytes do not: parsed as an offset
+      {{Video, tooLong}, Video, 12},
+  };
+  for (const Case& c : cases) {
+    FreshState::SetUp();
+    recshell::setup.files = {other, fits, tooLong};
+    StartWith(c.args);
+    const std::string context = ::testing::PrintToString(c.args);
+    EXPECT_EQ(OpenedPath(), c.path) << context;
+    EXPECT_EQ(DialogShown(), c.path.empty()) << context;
+    EXPECT_EQ(Playback.StartOffset, c.offset) << context;
+    ReleasePlayer();
+  }
+}
+
+TEST_F(StartupTest, DialogPathIsTakenWholeOrNotAtAll) {
+  struct Case {
+    size_t length;
+    bool opened;
+  } cases[] = {{199, true}, {200, false}, {5000, false}};
+  for (const Case& c : cases) {
+    FreshState::SetUp();
+    recshell::setup.dialogConfirms = true;
+    recshell::setup.dialogPath = "/" + std::string(c.length - 1, 'p');
+    RunStartup();
+    EXPECT_EQ(OpenedPath(), c.opened ? recshell::setup.dialogPath : "") << c.length;
+    if (!c.opened) {
+      EXPECT_EQ(recshell::events.at(2), "message Tessovar|USAGE: tessovar <filename>");
+    }
+    ReleasePlayer();
+  }
+}
+
+struct FailureCase {
+  const char* name;
+  void (*script)();
+  const char* message;
+  Names calls;
+};
+
+class StartupFailure : public StartupTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StartupFailure, ShowsItsMessageAndReleasesEverything) {
+  const FailureCase& c = GetParam();
+  c.script();
+  StartWith({Video});
+  EXPECT_EQ(recshell::events.back(), "terminate");
+  const Names tail(recshell::events.end() - 3, recshell::events.end());
+  EXPECT_EQ(tail, (Names{"hide", std::string("message Tessovar|") + c.message, "terminate"}));
+  EXPECT_EQ(fakevlc::CallNames(), c.calls);
+  EXPECT_EQ(Playback.Playing, 0);
+  EXPECT_EQ(Playback.ErrorCode, 0);
+  ReleasePlayer();
+  EXPECT_EQ(fakevlc::LiveObjects(), 0);
+  EXPECT_EQ(Playback.VlcPlayer, nullptr);
+  EXPECT_EQ(Playback.VlcInstance, nullptr);
+}
+
+const Names Measured = {"new", "media_new_path", "player_new_from_media", "media_release",
+                        "set_xwindow", "set_key_input", "play", "set_pause", "video_get_size",
+                        "get_length"};
+
+Names Then(Names first, const Names& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, StartupFailure,
+    ::testing::Values(
+        FailureCase{"NoInstance", [] { fakevlc::script.failNew = true; },
+                    "VLC ERROR: libvlc_new() failed!", {"new"}},
+        FailureCase{"NoMedia", [] { fakevlc::script.failMediaNew = true; },
+                    "VLC ERROR: libvlc_media_new_path() failed!", {"new", "media_new_path"}},
+        FailureCase{"NoPlayer", [] { fakevlc::script.failPlayerNew = true; },
+                    "VLC ERROR: libvlc_media_player_new_from_media() failed!",
+                    {"new", "media_new_path", "player_new_from_media", "media_release"}},
+        FailureCase{"LengthZero", [] { fakevlc::script.length = 0; },
+                    "VLC ERROR: libvlc_media_player_get_length() failed!", Measured},
+        FailureCase{"LengthUnknown", [] { fakevlc::script.length = -1; },
+                    "VLC ERROR: libvlc_media_player_get_length() failed!", Measured},
+        FailureCase{"OneSecondShort", [] { fakevlc::script.length = 4355000; },
+                    "ERROR: Video Length Not 1h12:36 !", Measured},
+        FailureCase{"OutOfMemory",
+                    [] {
+                      fakevlc::script.trackCount = 3;
+                      failArrayAllocation = true;
+                    },
+                    "ERROR: Out Of Memory!", Then(Measured, {"audio_get_track_count"})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, NoPathAndDialogCancelledNeverTouchesLibVlc) {
+  StartWith({});
+  EXPECT_EQ(recshell::events,
+            (Names{"dialog", "hide", "message Tessovar|USAGE: tessovar <filename>", "terminate"}));
+  EXPECT_TRUE(fakevlc::calls.empty());
+}
+
+TEST(OutcomeMessage, UnknownCodesAreNumberedAndLongTextIsCut) {
+  char message[MessageCapacity];
+  FormatOutcomeMessage(5, "", message, sizeof message);
+  EXPECT_STREQ(message, "ERROR # 5");
+  FormatOutcomeMessage(-7, "", message, sizeof message);
+  EXPECT_STREQ(message, "ERROR # -7");
+  const std::string longText(500, 'x');
+  FormatOutcomeMessage(outcome::VlcFailed, longText.c_str(), message, sizeof message);
+  EXPECT_EQ(std::string(message), "VLC ERROR: " + std::string(MessageCapacity - 12, 'x'));
+}
+
+TEST_F(StartupTest, AudioTracksAreCopiedFromThePlayersList) {
+  struct Case {
+    int count;
+    std::vector<int> list;
+    int expectedCount;
+    std::vector<int> expectedIds;  // empty: nothing allocated
+  } cases[] = {
+      {0, {}, 0, {}},
+      {1, {-1}, 1, {}},                          // one track: nothing to cycle
+      {4, {-1, 1, 2, 3}, 4, {-1, 1, 2, 3}},
+      {4, {-1, 1}, 4, {-1, 1}},                  // list shorter than the count
+      {2, {-1, 1, 2}, 2, {-1, 1}},               // longer: stops at the count
+      {3, {}, 0, {}},                            // no list at all
+  };
+  for (const Case& c : cases) {
+    FreshState::SetUp();
+    fakevlc::script.trackCount = c.count;
+    fakevlc::script.trackIds = c.list;
+    StartWith({Video});
+    EXPECT_EQ(Playback.AudioTrackCount, c.expectedCount) << c.count;
+    if (c.expectedIds.empty()) {
+      EXPECT_EQ(Playback.AudioTrackListed, 0);
+    } else {
+      ASSERT_NE(Playback.AudioTrackIds, nullptr);
+      EXPECT_EQ(std::vector<int>(Playback.AudioTrackIds,
+                                 Playback.AudioTrackIds + Playback.AudioTrackListed),
+                c.expectedIds);
+      for (int i = Playback.AudioTrackListed; i < Playback.AudioTrackCount; ++i)
+        EXPECT_EQ(Playback.AudioTrackIds[i], 0) << "unfilled entries are zero";
+    }
+    EXPECT_EQ(Playback.Playing, 1);
+    ReleasePlayer();
+    EXPECT_EQ(fakevlc::LiveObjects(), 0) << "the description list is released";
+  }
+}
+
+TEST(PanelPlacement, CentresSmallerVideoAndFillsOtherwise) {
+  struct Case {
+    int32_t w, h;
+    uint32_t vw, vh;
+    PanelBounds expected;
+  } cases[] = {
+      {800, 600, 640, 480, {80, 60, 640, 480}},
+      {800, 600, 800, 450, {0, 0, 800, 600}},   // as wide as the screen
+      {800, 600, 639, 479, {80, 60, 639, 479}},  // halves truncate
+      {800, 600, 640, 600, {0, 0, 800, 600}},   // as tall as the screen
+      {800, 600, 1920, 1080, {0, 0, 800, 600}},
+      {800, 600, 0, 0, {400, 300, 0, 0}},
+      {800, 600, 4000000000u, 10, {0, 0, 800, 600}},  // no wrap-around
+  };
+  for (const Case& c : cases) {
+    const PanelBounds b = PlacePanel(c.w, c.h, c.vw, c.vh);
+    EXPECT_EQ((std::vector<int>{b.Left, b.Top, b.Width, b.Height}),
+              (std::vector<int>{c.expected.Left, c.expected.Top, c.expected.Width,
+                                c.expected.Height}))
+        << c.vw << "x" << c.vh;
+  }
+}
+
+TEST_F(StartupTest, UnknownVideoSizeFillsTheScreen) {
+  fakevlc::script.sizeResult = -1;
+  StartWith({Video});
+  ASSERT_EQ(recshell::viewBounds.size(), 1u);
+  EXPECT_EQ(recshell::viewBounds[0], (recshell::Bounds{0, 0, 800, 600}));
+  ReleasePlayer();
+}
+
+TEST(ParseOffset, ReadsLikeAtoiClampedTo32Bits) {
+  struct Case {
+    const char* text;
+    int32_t value;
+  } cases[] = {
+      {"0", 0}, {"-113280", -113280}, {"+5", 5}, {" \t\n42", 42}, {"12abc", 12},
+      {"abc", 0}, {"", 0}, {"-", 0}, {"+-3", 0}, {"- 3", 0}, {"3 4", 3},
+      {"2147483647", 2147483647}, {"2147483648", 2147483647},
+      {"-2147483648", -2147483647 - 1}, {"-2147483649", -2147483647 - 1},
+      {"99999999999999999999999999", 2147483647}, {"-99999999999999999999999", -2147483647 - 1},
+      {"/videos/programme.mp4", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseOffset(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST_F(StartupTest, TeardownStopsOnCloseAndReleasesPlayerBeforeInstance) {
+  StopPlayer();
+  ReleasePlayer();
+  EXPECT_TRUE(fakevlc::calls.empty()) << "nothing to stop or release";
+  StartWith({Video});
+  fakevlc::calls.clear();
+  StopPlayer();
+  ReleasePlayer();
+  EXPECT_EQ(fakevlc::CallNames(), (Names{"stop", "player_release", "release"}));
+}
+
+}  // namespace

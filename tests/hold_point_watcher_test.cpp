@@ -1,0 +1,141 @@
+#include "hold_point_watcher.h"
+
+#include "programme.h"
+#include "test_support.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class WatcherTest : public FreshState {
+ protected:
+  void SetUp() override {
+    FreshState::SetUp();
+    Programme();
+  }
+  // One tick from LastTime = last with the player at now.
+  void Tick(int64_t last, int64_t now) {
+    Playback.LastTime = last;
+    fakevlc::script.time = now;
+    fakevlc::calls.clear();
+    WatchHoldPoints();
+  }
+  Names Actions() {  // the calls beyond the two samples every tick makes
+    Names names = fakevlc::CallNames();
+    std::erase(names, "get_state");
+    std::erase(names, "get_time");
+    return names;
+  }
+};
+
+constexpr int64_t Hold = 2828036;  // the hold before stage 7
+
+TEST_F(WatcherTest, CrossingRuleAtItsBoundaries) {
+  struct Case {
+    int64_t last, now;
+    bool pauses;
+  } cases[] = {
+      {Hold - 336, Hold + 64, true},
+      {Hold, Hold + 364, false},            // already at the hold point
+      {Hold - 500, Hold + 500, true},        // now - hold = 500
+      {Hold - 500, Hold + 501, false},       // neither sample close enough
+      {Hold - 499, Hold + 60000, true},      // long jump from close below
+      {Hold - 100000, Hold, true},           // lands exactly on it
+      {Hold - 100000, Hold + 500, true},
+      {Hold - 100000, Hold + 501, false},    // a seek over it
+      {Hold - 1, Hold - 1, false},           // paused just before
+      {Hold + 400, Hold - 100000, false},    // backwards never crosses
+      {-1, -1, false},                       // no media
+  };
+  for (const Case& c : cases) {
+    Tick(c.last, c.now);
+    EXPECT_EQ(Actions(), c.pauses ? Names{"pause"} : Names{}) << c.last - Hold << " " << c.now - Hold;
+    EXPECT_EQ(Playback.LastTime, c.now);
+  }
+}
+
+TEST_F(WatcherTest, EveryHoldPointAfterTheGatePausesOnce) {
+  for (std::size_t i = 1; i < programme::HoldPoints.size(); ++i) {
+    const int64_t hold = programme::HoldPoints[i];
+    Tick(hold - 200, hold + 200);
+    EXPECT_EQ(Actions(), Names{"pause"}) << hold;
+    Tick(hold + 200, hold + 200);  // paused there: no second pause
+    EXPECT_EQ(Actions(), Names{}) << hold;
+  }
+}
+
+TEST_F(WatcherTest, FinaleGateDependsOnTheVerdict) {
+  const int64_t gate = programme::HoldPoints[programme::FinaleGate];
+  struct Case {
+    int32_t verdict;
+    Names actions;
+    int32_t after;
+  } cases[] = {
+      {programme::InTime, {"set_time"}, programme::FinaleTaken},
+      {programme::Undecided, {"pause"}, programme::Undecided},
+      {programme::Early, {"pause"}, programme::Early},
+      {programme::FinaleTaken, {"pause"}, programme::FinaleTaken},
+  };
+  for (const Case& c : cases) {
+    Playback.Verdict = c.verdict;
+    Tick(gate - 300, gate + 100);
+    EXPECT_EQ(Actions(), c.actions) << c.verdict;
+    EXPECT_EQ(Playback.Verdict, c.after);
+    if (c.verdict == programme::InTime) {
+      EXPECT_EQ(fakevlc::CallsNamed("set_time")[0].arg, programme::FinaleStart);
+      // The jump lands well past hold point 8: the next tick does not pause.
+      Tick(gate + 100, programme::FinaleStart + 400);
+      EXPECT_EQ(Actions(), Names{});
+    }
+  }
+}
+
+TEST_F(WatcherTest, FirstCrossedHoldPointInTableOrderWins) {
+  // With this offset the gate and the hold before stage 7 both resolve to 0,
+  // so one tick crosses both; only the gate acts.
+  Programme(-3606148);
+  Playback.Verdict = programme::InTime;
+  Tick(-1, 0);
+  EXPECT_EQ(Actions(), Names{"set_time"});
+  EXPECT_EQ(fakevlc::CallsNamed("set_time")[0].arg, programme::FinaleStart - 3606148);
+}
+
+TEST_F(WatcherTest, EndOfPlaybackEndsTheProgram) {
+  for (libvlc_state_t state : {libvlc_Stopped, libvlc_Ended, libvlc_Error}) {
+    FreshState::SetUp();
+    Programme();
+    fakevlc::script.state = state;
+    Tick(1234, 5000);
+    EXPECT_EQ(fakevlc::CallNames(), Names{"get_state"});
+    EXPECT_EQ(recshell::events, (Names{"hide", "terminate"}));
+    EXPECT_EQ(Playback.Playing, 0);
+    EXPECT_EQ(Playback.LastTime, 1234);
+    Tick(1234, 5000);
+    EXPECT_TRUE(fakevlc::calls.empty()) << "the tick is inert once playback ended";
+  }
+  for (libvlc_state_t state : {libvlc_NothingSpecial, libvlc_Opening, libvlc_Buffering,
+                               libvlc_Playing, libvlc_Paused}) {
+    Programme();
+    fakevlc::script.state = state;
+    recshell::events.clear();
+    Tick(0, 400);
+    EXPECT_TRUE(recshell::events.empty()) << state;
+    EXPECT_EQ(Playback.Playing, 1);
+  }
+}
+
+TEST_F(WatcherTest, InertWhileNotPlayingOrAlreadyTicking) {
+  Playback.Playing = 0;
+  Tick(Hold - 100, Hold + 100);
+  EXPECT_TRUE(fakevlc::calls.empty());
+  EXPECT_EQ(Playback.TickBusy, 0);
+
+  Playback.Playing = 1;
+  Playback.TickBusy = 1;
+  Tick(Hold - 100, Hold + 100);
+  EXPECT_TRUE(fakevlc::calls.empty());
+  EXPECT_EQ(Playback.TickBusy, 1) << "a re-entered tick leaves the flag to its owner";
+  EXPECT_EQ(Playback.LastTime, Hold - 100);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "journal.h"
+
+std::vector<std::string> Journal;

@@ -1,0 +1,178 @@
+#include "keyboard_commands.h"
+
+#include "programme.h"
+#include "test_support.h"
+#include "virtual_keys.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+constexpr int64_t L = 4356000;
+
+class KeysTest : public FreshState {
+ protected:
+  void SetUp() override {
+    FreshState::SetUp();
+    Programme();
+  }
+  // Press key with the player at time now; returns the seek target, or -1 for none.
+  int64_t SeekAfter(uint16_t key, int64_t now) {
+    fakevlc::script.time = now;
+    fakevlc::calls.clear();
+    RunKeyCommand(key);
+    auto seeks = fakevlc::CallsNamed("set_time");
+    EXPECT_LE(seeks.size(), 1u);
+    return seeks.empty() ? -1 : seeks[0].arg;
+  }
+};
+
+TEST_F(KeysTest, SeekKeysAndTheirCaps) {
+  struct Case {
+    uint16_t key;
+    int64_t now;
+    int64_t target;  // -1: no seek
+  } cases[] = {
+      {vk::Right, L - 10000, -1},        {vk::Right, L - 10001, L - 1},
+      {vk::Right, 0, 10000},             {vk::Left, 10000, 0},
+      {vk::Left, 10001, 1},              {vk::Left, -1, 0},
+      {vk::Up, L - 10000, -1},           {vk::Up, L - 10001, L - 10000},
+      {vk::Up, L - 60000, L - 10000},    {vk::Up, L - 60001, L - 1},
+      {vk::Up, 5000, 65000},             {vk::Down, 60000, 0},
+      {vk::Down, 60001, 1},              {vk::Prior, L - 10000, -1},
+      {vk::Prior, L - 600000, L - 10000}, {vk::Prior, L - 600001, L - 1},
+      {vk::Prior, L - 605000, L - 5000}, {vk::Prior, 1000, 601000},
+      {vk::Next, 600000, 0},             {vk::Next, 600001, 1},
+      {vk::Home, 123456, 0},             {vk::End, 5, L - 10000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SeekAfter(c.key, c.now), c.target) << "key " << c.key << " at " << c.now;
+  }
+}
+
+TEST_F(KeysTest, DigitKeysJumpToStagesWithoutReadingTheTime) {
+  Programme(1000);
+  for (uint16_t stage = 1; stage <= 7; ++stage) {
+    EXPECT_EQ(SeekAfter(vk::Digit0 + stage, 0), programme::StageStarts[stage - 1] + 1000);
+    EXPECT_TRUE(fakevlc::CallsNamed("get_time").empty());
+  }
+  EXPECT_EQ(SeekAfter(vk::Digit0 + 4, 4000000), 1063187);
+}
+
+TEST_F(KeysTest, EnterFollowsTheExitWindows) {
+  // Offset 1000 and a length to match: every bound and target moves up 1000.
+  Programme(1000);
+  const int64_t o = 1000;
+  struct Case {
+    int64_t now;
+    int64_t target;
+  } cases[] = {
+      {113280 + o, -1},          {113281 + o, 3610152 + o},
+      {423339 + o, 3610152 + o}, {423340 + o, 3698156 + o},
+      {423340 + 500, 3610152 + o},  // shifted bound: still window 1
+      {798087 + o, 3698156 + o}, {798088 + o, 3783825 + o},
+      {1055806 + o, 3871538 + o}, {1526735 + o, 3991450 + o},
+      {2006965 + o, 4122456 + o}, {2755254 + o, 4122456 + o},
+      {0, -1},                   {-1, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SeekAfter(vk::Return, c.now), c.target) << c.now;
+    EXPECT_TRUE(fakevlc::CallsNamed("pause").empty()) << c.now;
+  }
+}
+
+TEST_F(KeysTest, EnterInTheDecisionWindowsSetsTheVerdictOnce) {
+  struct Press {
+    int64_t now;
+    bool toggles;
+    int32_t verdictAfter;
+  };
+  const std::vector<std::vector<Press>> sequences = {
+      {{2755255, true, programme::Early}, {3517309, true, programme::Early}},
+      {{3517308, true, programme::Early}},
+      {{3517309, true, programme::InTime}, {3532750, true, programme::InTime},
+       {3500000, true, programme::InTime}},
+      {{3532751, false, programme::Undecided}},
+  };
+  for (const auto& presses : sequences) {
+    Playback.Verdict = programme::Undecided;
+    for (const Press& p : presses) {
+      EXPECT_EQ(SeekAfter(vk::Return, p.now), -1);
+      EXPECT_EQ(fakevlc::CallsNamed("pause").size(), p.toggles ? 1u : 0u) << p.now;
+      EXPECT_EQ(Playback.Verdict, p.verdictAfter) << p.now;
+    }
+  }
+  Playback.Verdict = programme::FinaleTaken;
+  SeekAfter(vk::Return, 3520000);
+  EXPECT_EQ(Playback.Verdict, programme::FinaleTaken);
+}
+
+TEST_F(KeysTest, VolumeStaysWithinOneAndHundred) {
+  struct Case {
+    uint16_t key;
+    int before, after;
+  } cases[] = {
+      {vk::Add, 95, 100}, {vk::Add, 100, 100}, {vk::Add, 50, 60}, {vk::Add, -1, 9},
+      {vk::Subtract, 5, 1}, {vk::Subtract, 11, 1}, {vk::Subtract, 12, 2}, {vk::Subtract, -1, 1},
+  };
+  for (const Case& c : cases) {
+    fakevlc::script.volume = c.before;
+    fakevlc::calls.clear();
+    RunKeyCommand(c.key);
+    auto set = fakevlc::CallsNamed("audio_set_volume");
+    ASSERT_EQ(set.size(), 1u);
+    EXPECT_EQ(set[0].arg, c.after) << c.key << " from " << c.before;
+  }
+}
+
+TEST_F(KeysTest, TrackCycleWrapsOverTheListedTracks) {
+  int32_t ids[4] = {-1, 1, 2, 3};
+  Playback.AudioTrackIds = new int32_t[4];
+  std::copy(ids, ids + 4, Playback.AudioTrackIds);
+  auto cycle = [] {
+    fakevlc::calls.clear();
+    RunKeyCommand(vk::Multiply);
+    auto set = fakevlc::CallsNamed("audio_set_track");
+    return set.empty() ? int64_t{-99} : set[0].arg;
+  };
+
+  Playback.AudioTrackCount = 1;
+  Playback.AudioTrackListed = 1;
+  EXPECT_EQ(cycle(), -99) << "a single track is not cycled";
+
+  Playback.AudioTrackCount = 3;
+  Playback.AudioTrackListed = 3;
+  Playback.AudioTrackIndex = 2;
+  EXPECT_EQ(cycle(), -1);
+  EXPECT_EQ(Playback.AudioTrackIndex, 0);
+
+  Playback.AudioTrackCount = 4;
+  Playback.AudioTrackListed = 4;
+  EXPECT_EQ((std::vector<int64_t>{cycle(), cycle(), cycle(), cycle()}),
+            (std::vector<int64_t>{1, 2, 3, -1}));
+
+  // A list that came up short: the entries it never filled are skipped.
+  Playback.AudioTrackListed = 2;
+  Playback.AudioTrackIndex = 0;
+  EXPECT_EQ((std::vector<int64_t>{cycle(), cycle(), cycle()}), (std::vector<int64_t>{1, -1, 1}));
+}
+
+TEST_F(KeysTest, EscapeHidesThenStopsThenTerminates) {
+  RunKeyCommand(vk::Escape);
+  EXPECT_EQ(Playback.Playing, 0);
+  EXPECT_EQ(Journal, (Names{"hide", "stop", "terminate"}));
+}
+
+TEST_F(KeysTest, SpaceTogglesAndUnboundKeysDoNothing) {
+  RunKeyCommand(vk::Space);
+  EXPECT_EQ(fakevlc::CallNames(), Names{"pause"});
+  fakevlc::calls.clear();
+  const uint16_t unbound[] = {'A', 'Z', 112 /* F1 */, 9 /* Tab */, 187 /* main + */,
+                              189 /* main - */, vk::Digit0, vk::Digit0 + 8, vk::Digit0 + 9,
+                              vk::Numpad0 + 1, vk::Divide, vk::Decimal, 0, 0xFFFF};
+  for (uint16_t key : unbound) RunKeyCommand(key);
+  EXPECT_TRUE(fakevlc::calls.empty());
+  EXPECT_TRUE(recshell::events.empty());
+}
+
+}  // namespace
