@@ -1,0 +1,77 @@
+#pragma once
+
+// Shared ground for the end-to-end tests: a private 800x600 Xvfb for each
+// test, the real program, and the ways a viewer sees and drives it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "x11_session.h"
+#include "xvfb.h"
+
+using namespace std::chrono_literals;
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<Xvfb>();
+    x_ = std::make_unique<X11Session>();
+  }
+  void TearDown() override {
+    program_.reset();
+    x_.reset();
+    server_.reset();
+  }
+
+  Program& Launch(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    program_ = std::make_unique<Program>(args, env);
+    return *program_;
+  }
+
+  // The program's main window, once it covers the screen.
+  Window WaitForMainWindow() {
+    Window form = 0;
+    WaitFor([&] { return (form = x_->FindViewable("Tessovar", 800, 800)) != 0; }, 10s);
+    return form;
+  }
+
+  // The video panel: the main window's native child.
+  Window Panel(Window form) {
+    for (Window child : x_->Children(form))
+      if (x_->Viewable(child)) return child;
+    return 0;
+  }
+
+  // Waits for a frame whose time code satisfies accept; returns the last one read.
+  std::optional<int64_t> WaitForFrame(const Rect& video, const std::function<bool(int64_t)>& accept,
+                                      std::chrono::milliseconds timeout = 8s) {
+    std::optional<int64_t> seen;
+    WaitFor(
+        [&] {
+          seen = ReadTimecode(x_->Grab(), video);
+          return seen && accept(*seen);
+        },
+        timeout);
+    return seen;
+  }
+
+  // Dismisses the modal message box, which must appear, with its OK button.
+  void AnswerMessageBox() {
+    Window box = 0;
+    ASSERT_TRUE(WaitFor([&] { return (box = x_->FindViewable("Tessovar", 1, 799)) != 0; }, 10s))
+        << "no message box captioned Tessovar";
+    x_->Focus(box);
+    x_->PressKeysym("Return");
+  }
+
+  void ExpectCleanExit(std::chrono::milliseconds timeout = 10s) {
+    const std::optional<int> status = program_->WaitForExit(timeout);
+    ASSERT_TRUE(status.has_value()) << "still running\n" << program_->Log();
+    EXPECT_EQ(*status, 0) << program_->Log();
+  }
+
+  std::unique_ptr<Xvfb> server_;
+  std::unique_ptr<X11Session> x_;
+  std::unique_ptr<Program> program_;
+};

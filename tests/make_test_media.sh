@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Renders the videos the media and end-to-end tests play into DIR, once.
+set -euo pipefail
+dir=${1:?usage: make_test_media.sh DIR}
+make_video="$(dirname "$0")/../tools/make_test_video.sh"
+mkdir -p "$dir"
+
+# The programme's full length, for the keys and hold points.
+"$make_video" "$dir/programme.mp4" 4356000 320x240 0
+# Short files, played with an offset that makes their length fit:
+# at -4296000 the length window is 59564 to 60564 ms.
+"$make_video" "$dir/fit_0.mp4" 60000 320x240 0
+"$make_video" "$dir/fit_1.mkv" 60000 320x240 1
+"$make_video" "$dir/fit_3.mkv" 60000 320x240 3
+"$make_video" "$dir/below.mp4" 59400 320x240 0
+"$make_video" "$dir/above.mp4" 60800 320x240 0
+# Panel placement on an 800x600 screen; at -4346000 the window is 9564 to 10564 ms.
+"$make_video" "$dir/v640x480.mp4" 10000 640x480 0
+"$make_video" "$dir/v800x450.mp4" 10000 800x450 0
+"$make_video" "$dir/v639x479.mkv" 10000 639x479 0
+"$make_video" "$dir/lead_in.mp4" 10000 320x240 0 2000

@@ -1,0 +1,218 @@
+#include "x11_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+std::string ToString(const Rect& r) {
+  return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) +
+         "+" + std::to_string(r.y);
+}
+
+X11Session::X11Session() : display_(XOpenDisplay(nullptr)) {
+  if (!display_) throw std::runtime_error("cannot open the X display");
+}
+
+X11Session::~X11Session() { XCloseDisplay(display_); }
+
+std::vector<Window> X11Session::Children(Window window) {
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  std::vector<Window> found;
+  if (XQueryTree(display_, window, &root, &parent, &children, &count)) {
+    found.assign(children, children + count);
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+bool X11Session::Viewable(Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display_, window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+Window X11Session::FindViewable(const std::string& title, int minWidth, int maxWidth) {
+  for (Window window : Children(DefaultRootWindow(display_))) {
+    char* name = nullptr;
+    if (!XFetchName(display_, window, &name) || !name) continue;
+    const bool same = title == name;
+    XFree(name);
+    if (!same || !Viewable(window)) continue;
+    const int width = Geometry(window).width;
+    if (width >= minWidth && width <= maxWidth) return window;
+  }
+  return 0;
+}
+
+Rect X11Session::Geometry(Window window) {
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display_, window, &attributes);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+bool X11Session::Resizable(Window window) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!XGetWMNormalHints(display_, window, &hints, &supplied)) return true;
+  if (!(hints.flags & PMaxSize) || !(hints.flags & PMinSize)) return true;
+  return hints.max_width > hints.min_width || hints.max_height > hints.min_height;
+}
+
+void X11Session::Focus(Window window) {
+  XRaiseWindow(display_, window);
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+void X11Session::PressKeycode(unsigned keycode) {
+  XTestFakeKeyEvent(display_, keycode, True, 0);
+  XTestFakeKeyEvent(display_, keycode, False, 0);
+  XSync(display_, False);
+}
+
+void X11Session::PressKeysym(const char* keysymName) {
+  const KeySym sym = XStringToKeysym(keysymName);
+  const KeyCode code = XKeysymToKeycode(display_, sym);
+  if (sym == NoSymbol || code == 0) throw std::runtime_error(std::string("no key for ") + keysymName);
+  PressKeycode(code);
+}
+
+void X11Session::AskToClose(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XSync(display_, False);
+}
+
+X11Session::Screen X11Session::Grab() {
+  Screen screen;
+  const Window root = DefaultRootWindow(display_);
+  const Rect size = Geometry(root);
+  XImage* image = XGetImage(display_, root, 0, 0, static_cast<unsigned>(size.width),
+                            static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
+  if (!image) return screen;
+  screen.width = size.width;
+  screen.height = size.height;
+  screen.luma.resize(static_cast<size_t>(size.width * size.height));
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      const unsigned r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
+      screen.luma[static_cast<size_t>(y * size.width + x)] =
+          static_cast<unsigned char>((r * 299 + g * 587 + b * 114) / 1000);
+    }
+  }
+  XDestroyImage(image);
+  return screen;
+}
+
+// The strip across the top fifteenth of each frame: 20 cells, white, 17 bits
+// of tenths of a second (least significant first), black, white.
+std::optional<int64_t> ReadTimecode(const X11Session::Screen& screen, const Rect& video) {
+  if (screen.luma.empty() || video.width < 20 || video.height < 30) return std::nullopt;
+  const int y = video.y + video.height / 30;
+  auto bit = [&](int cell) {
+    const int x = video.x + (2 * cell + 1) * video.width / 40;
+    if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return -1;
+    const unsigned char luma = screen.At(x, y);
+    if (luma > 200) return 1;
+    if (luma < 55) return 0;
+    return -1;
+  };
+  if (bit(0) != 1 || bit(18) != 0 || bit(19) != 1) return std::nullopt;
+  int64_t tenths = 0;
+  for (int cell = 17; cell >= 1; --cell) {
+    const int b = bit(cell);
+    if (b < 0) return std::nullopt;
+    tenths = tenths * 2 + b;
+  }
+  return tenths * 100;
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+Program::Program(const std::vector<std::string>& args,
+                 const std::vector<std::string>& extraEnvironment) {
+  const char* binary = std::getenv("TESSOVAR_BINARY");
+  if (!binary) throw std::runtime_error("TESSOVAR_BINARY is not set");
+  static int runs = 0;
+  logPath_ = "/tmp/tessovar-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".log";
+
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
+  std::vector<char*> envp, argv{const_cast<char*>(binary)};
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, logPath_.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (posix_spawn(&pid_, binary, &files, nullptr, argv.data(), envp.data()) != 0)
+    throw std::runtime_error("cannot start the program");
+  posix_spawn_file_actions_destroy(&files);
+}
+
+Program::~Program() {
+  if (Running()) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  unlink(logPath_.c_str());
+}
+
+bool Program::Running() {
+  if (status_) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return false;
+}
+
+std::optional<int> Program::WaitForExit(std::chrono::milliseconds timeout) {
+  WaitFor([this] { return !Running(); }, timeout);
+  return status_;
+}
+
+std::string Program::Log() const {
+  std::ifstream in(logPath_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}

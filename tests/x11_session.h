@@ -1,0 +1,80 @@
+#pragma once
+
+// What a viewer's desktop does to the program, for the end-to-end tests: run
+// it, find its windows, type on the keyboard through XTEST, close windows as
+// a window manager would, and read the screen back.
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Rect {
+  int x, y, width, height;
+  bool operator==(const Rect&) const = default;
+};
+
+std::string ToString(const Rect& r);
+
+class X11Session {
+ public:
+  X11Session();  // connects to $DISPLAY
+  ~X11Session();
+  X11Session(const X11Session&) = delete;
+  X11Session& operator=(const X11Session&) = delete;
+
+  Display* display() const { return display_; }
+
+  // A top-level window with this title that is on screen, or 0.
+  Window FindViewable(const std::string& title, int minWidth = 0, int maxWidth = 1 << 20);
+  std::vector<Window> Children(Window window);
+  Rect Geometry(Window window);  // relative to the screen
+  bool Viewable(Window window);
+  bool Resizable(Window window);
+
+  void Focus(Window window);
+  void PressKeysym(const char* keysymName);
+  void PressKeycode(unsigned keycode);
+  void AskToClose(Window window);  // WM_DELETE_WINDOW, as a window manager sends it
+
+  // Luma (0..255) of every pixel on the screen.
+  struct Screen {
+    int width = 0, height = 0;
+    std::vector<unsigned char> luma;
+    unsigned char At(int x, int y) const { return luma[static_cast<size_t>(y * width + x)]; }
+  };
+  Screen Grab();
+
+ private:
+  Display* display_;
+};
+
+// The file time drawn into the frame shown in videoRect, in ms (100 ms steps),
+// or nothing when no frame of a test video is there.
+std::optional<int64_t> ReadTimecode(const X11Session::Screen& screen, const Rect& videoRect);
+
+// Polls until done() holds or the time runs out; returns done()'s last answer.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+// The program under test, started with arguments and left to run.
+class Program {
+ public:
+  explicit Program(const std::vector<std::string>& args,
+                   const std::vector<std::string>& extraEnvironment = {});
+  ~Program();  // kills it if it still runs
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Exit status once the program has ended by itself in time; nothing otherwise.
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+  bool Running();
+  std::string Log() const;  // what it printed
+
+ private:
+  pid_t pid_;
+  std::optional<int> status_;
+  std::string logPath_;
+};
