@@ -10,7 +10,15 @@
 #include "main_form.h"
 #include "shell.h"
 
-void ShellHideMainForm() { rfMain->hide(); }
+#include <X11/Xlib.h>  // after Qt: Xlib defines macros that clash with it
+
+void ShellHideMainForm() {
+  rfMain->hide();
+  // Send the unmap now: what comes next (stopping the player) can take a while.
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    XSync(x11->display(), False);
+  }
+}
 
 void ShellTerminate() { Application->Terminate(); }
 

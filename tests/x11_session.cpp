@@ -76,6 +76,30 @@ bool X11Session::Resizable(Window window) {
   return hints.max_width > hints.min_width || hints.max_height > hints.min_height;
 }
 
+void X11Session::WatchStructure(Window window) {
+  XSelectInput(display_, window, StructureNotifyMask | SubstructureNotifyMask);
+  XSync(display_, False);
+}
+
+std::vector<std::string> X11Session::StructureEvents(std::chrono::milliseconds timeout,
+                                                     size_t enough) {
+  std::vector<std::string> events;
+  WaitFor(
+      [&] {
+        while (XPending(display_)) {
+          XEvent event;
+          XNextEvent(display_, &event);
+          if (event.type == UnmapNotify)
+            events.push_back("unmap " + std::to_string(event.xunmap.window));
+          if (event.type == DestroyNotify)
+            events.push_back("destroy " + std::to_string(event.xdestroywindow.window));
+        }
+        return events.size() >= enough;
+      },
+      timeout);
+  return events;
+}
+
 void X11Session::Focus(Window window) {
   XRaiseWindow(display_, window);
   XSetInputFocus(display_, window, RevertToParent, CurrentTime);

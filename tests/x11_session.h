@@ -35,6 +35,11 @@ class X11Session {
   bool Viewable(Window window);
   bool Resizable(Window window);
 
+  // Structure changes of a window, and of its children, in the order the
+  // server made them: "unmap <window>" and "destroy <window>".
+  void WatchStructure(Window window);
+  std::vector<std::string> StructureEvents(std::chrono::milliseconds timeout, size_t enough);
+
   void Focus(Window window);
   void PressKeysym(const char* keysymName);
   void PressKeycode(unsigned keycode);

@@ -1,0 +1,141 @@
+// The real program playing the full-length test programme under Xvfb, driven
+// through the keyboard as a viewer would. Positions come back from the time
+// code in the frame on screen.
+#include <cstdlib>
+
+#include "e2e_support.h"
+
+namespace {
+
+constexpr int64_t Stage2 = 423173;
+constexpr int64_t Stage3 = 800551;
+constexpr int64_t Stage6 = 2012137;
+constexpr int64_t Stage7 = 2834084;
+constexpr int64_t HoldBeforeStage7 = 2828036;
+constexpr int64_t ExitSegment2 = 3698156;
+constexpr int64_t FinaleStart = 4257883;
+constexpr int64_t Length = 4356000;
+
+class PlaybackEndToEnd : public EndToEnd {
+ protected:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    Launch({TestMedia("programme.mp4")});
+    form_ = WaitForMainWindow();
+    ASSERT_NE(form_, 0u) << program_->Log();
+    video_ = x_->Geometry(Panel(form_));
+    ASSERT_TRUE(WaitForFrame(video_, [](int64_t t) { return t < 5000; })) << "no first frame";
+    x_->Focus(form_);
+  }
+
+  void Press(const char* key) { x_->PressKeysym(key); }
+
+  // Waits for a frame at or up to slack after target.
+  std::optional<int64_t> WaitNear(int64_t target, int64_t slack = 2500) {
+    return WaitForFrame(video_, [&](int64_t t) { return t >= target && t <= target + slack; });
+  }
+
+  // Two readings a second apart that agree: playback is paused.
+  bool HeldAt(int64_t& where) {
+    const auto first = ReadTimecode(x_->Grab(), video_);
+    std::this_thread::sleep_for(1200ms);
+    const auto second = ReadTimecode(x_->Grab(), video_);
+    if (!first || !second || *first != *second) return false;
+    where = *first;
+    return true;
+  }
+
+  Window form_ = 0;
+  Rect video_{};
+};
+
+#define EXPECT_NEAR_FRAME(target, ...)                                          \
+  do {                                                                          \
+    const auto seen = WaitNear(target __VA_OPT__(, ) __VA_ARGS__);              \
+    EXPECT_TRUE(seen && *seen >= (target)) << "wanted " << (target) << ", saw " \
+                                           << (seen ? *seen : -1);              \
+  } while (0)
+
+TEST_F(PlaybackEndToEnd, DigitKeyLandsAtItsStage) {
+  Press("3");
+  EXPECT_NEAR_FRAME(Stage3);
+  Press("7");
+  EXPECT_NEAR_FRAME(Stage7);
+}
+
+TEST_F(PlaybackEndToEnd, EnterInStage2LandsAtExitSegment2) {
+  Press("2");
+  // Window 1 reaches 167 ms into stage 2: wait until playback is past it.
+  EXPECT_NEAR_FRAME(Stage2 + 500);
+  Press("Return");
+  EXPECT_NEAR_FRAME(ExitSegment2);
+}
+
+TEST_F(PlaybackEndToEnd, PlaybackPausesAtAHoldPointAndSpaceGoesOn) {
+  // Stage 6, then 10 min, 3 min and 30 s on: about 6 s before the hold.
+  Press("6");
+  Press("Prior");
+  for (int i = 0; i < 3; ++i) Press("Up");
+  for (int i = 0; i < 3; ++i) Press("Right");
+  const int64_t approach = Stage6 + 600000 + 180000 + 30000;
+  EXPECT_NEAR_FRAME(approach);
+  ASSERT_LT(approach, HoldBeforeStage7);
+
+  int64_t held = 0;
+  ASSERT_TRUE(WaitFor([&] { return HeldAt(held) && held >= HoldBeforeStage7; }, 15s))
+      << "did not pause at the hold point";
+  EXPECT_LE(held, HoldBeforeStage7 + 1000) << "overshot the hold point";
+
+  Press("space");
+  EXPECT_NEAR_FRAME(held + 500, 3000);
+}
+
+TEST_F(PlaybackEndToEnd, DecisionInTimeOpensTheFinale) {
+  // Stage 7, 11 min and 30 s on: inside the second decision window.
+  Press("7");
+  Press("Prior");
+  Press("Up");
+  for (int i = 0; i < 3; ++i) Press("Right");
+  const int64_t decision = Stage7 + 600000 + 60000 + 30000;
+  EXPECT_NEAR_FRAME(decision);
+  Press("Return");  // decides, and pauses
+  int64_t held = 0;
+  EXPECT_TRUE(WaitFor([&] { return HeldAt(held); }, 5s)) << "the decision did not pause";
+
+  // On through the end of stage 7: one minute, then 20 s, then play.
+  Press("Up");
+  Press("Right");
+  Press("Right");
+  Press("space");
+  EXPECT_NEAR_FRAME(FinaleStart, 6000);
+}
+
+TEST_F(PlaybackEndToEnd, EscapeHidesTheWindowThenEnds) {
+  x_->WatchStructure(form_);
+  Press("Escape");
+  const auto events = x_->StructureEvents(5s, 1);
+  const bool runningWhenHidden = program_->Running();
+  ASSERT_FALSE(events.empty()) << "the window stayed";
+  EXPECT_EQ(events.front(), "unmap " + std::to_string(form_));
+  EXPECT_TRUE(runningWhenHidden) << "the window went only with the process";
+  ExpectCleanExit();
+}
+
+TEST_F(PlaybackEndToEnd, EndThenRunningOutEndsTheProgram) {
+  Press("End");
+  EXPECT_NEAR_FRAME(Length - 10000);
+  ExpectCleanExit(20s);
+}
+
+// On a layout whose top row types other characters without Shift, the
+// physical digit keys still jump to the stages.
+TEST_F(PlaybackEndToEnd, TopRowDigitsWorkOnAzerty) {
+  ASSERT_EQ(std::system("setxkbmap -layout fr"), 0);
+  x_->Focus(form_);
+  Press("ampersand");  // the key that carries 1
+  EXPECT_NEAR_FRAME(113280);
+  Press("eacute");  // 2
+  EXPECT_NEAR_FRAME(Stage2);
+}
+
+}  // namespace
