@@ -14,6 +14,8 @@ struct Placement {
   Rect panel;
 };
 
+void PrintTo(const Placement& p, std::ostream* out) { *out << p.file; }
+
 class PanelPlacement : public EndToEnd, public ::testing::WithParamInterface<Placement> {};
 
 // The 10 s test videos hold the programme at this offset.

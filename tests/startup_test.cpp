@@ -125,6 +125,8 @@ struct FailureCase {
   Names calls;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 class StartupFailure : public StartupTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(StartupFailure, ShowsItsMessageAndReleasesEverything) {

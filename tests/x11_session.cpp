@@ -188,8 +188,7 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 
 Program::Program(const std::vector<std::string>& args,
                  const std::vector<std::string>& extraEnvironment) {
-  const char* binary = std::getenv("TESSOVAR_BINARY");
-  if (!binary) throw std::runtime_error("TESSOVAR_BINARY is not set");
+  const char* binary = TESSOVAR_BINARY;
   static int runs = 0;
   logPath_ = "/tmp/tessovar-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".log";
 

@@ -35,8 +35,4 @@ Xvfb::~Xvfb() {
   }
 }
 
-std::string TestMedia(const std::string& name) {
-  const char* dir = std::getenv("TESSOVAR_TEST_MEDIA");
-  if (!dir) throw std::runtime_error("TESSOVAR_TEST_MEDIA is not set");
-  return std::string(dir) + "/" + name;
-}
+std::string TestMedia(const std::string& name) { return std::string(TEST_MEDIA_DIR) + "/" + name; }
