@@ -8,7 +8,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target tessovar >/dev/null
 
 if [ $# -eq 0 ]; then
-  demo=$(tools/make_demo.sh)
+  cmake --build build --target demo_segments >/dev/null
+  demo=$(tools/make_demo.sh build/tools/demo_segments)
   set -- "$demo"
 fi
 exec build/app/tessovar "$@"
