@@ -192,9 +192,16 @@ Program::Program(const std::vector<std::string>& args,
   static int runs = 0;
   logPath_ = "/tmp/tessovar-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".log";
 
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
+  // The extra variables replace any of the same name.
+  auto named = [](const std::string& a, const std::string& b) {
+    return a.substr(0, a.find('=')) == b.substr(0, b.find('='));
+  };
+  std::vector<std::string> env(extraEnvironment);
+  for (char** e = environ; *e; ++e) {
+    bool replaced = false;
+    for (const std::string& extra : extraEnvironment) replaced = replaced || named(*e, extra);
+    if (!replaced) env.emplace_back(*e);
+  }
   std::vector<char*> envp, argv{const_cast<char*>(binary)};
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
