@@ -54,7 +54,6 @@ TrfMain::TrfMain() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   setCursor(Qt::BlankCursor);  // nothing to point at while watching
 
   rrView = MakeVideoPanel(this);
-  rfOpen = MakeOpenDialog(this);
   rrTimer = new QTimer(this);
   rrTimer->setInterval(TickMs);
   connect(rrTimer, &QTimer::timeout, this, [this] { rrTimerTimer(); });
@@ -64,6 +63,11 @@ TrfMain::TrfMain() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
 TrfMain::~TrfMain() { ReleasePlayer(); }
 
 void TrfMain::FormCreate() { RunStartup(); }
+
+QFileDialog* TrfMain::OpenDialog() {
+  if (!rfOpen) rfOpen = MakeOpenDialog(this);
+  return rfOpen;
+}
 
 void TrfMain::ShowMaximised() {
   // Without a window manager only an explicit geometry covers the screen.

@@ -17,7 +17,7 @@ class TrfMain : public QWidget {
   void ShowMaximised();
 
   QWidget* rrView;      // its native window is the player's video surface
-  QFileDialog* rfOpen;
+  QFileDialog* OpenDialog();  // made on first use: most runs never need it
   QTimer* rrTimer;
 
  protected:
@@ -28,6 +28,8 @@ class TrfMain : public QWidget {
   void FormClose();
   void rrTimerTimer();
   void FormKeyDown(uint16_t key);
+
+  QFileDialog* rfOpen = nullptr;
 };
 
 extern TrfMain* rfMain;

@@ -42,7 +42,7 @@ bool ShellIsExistingFile(const char* path) {
 }
 
 bool ShellRunOpenDialog(std::string& chosenPath) {
-  QFileDialog* dialog = rfMain->rfOpen;
+  QFileDialog* dialog = rfMain->OpenDialog();
   if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return false;
   chosenPath = QFile::encodeName(dialog->selectedFiles().first()).toStdString();
   return true;

@@ -132,21 +132,21 @@ void X11Session::AskToClose(Window window) {
   XSync(display_, False);
 }
 
-X11Session::Screen X11Session::Grab() {
+X11Session::Screen X11Session::Grab() { return Grab(Geometry(DefaultRootWindow(display_))); }
+
+X11Session::Screen X11Session::Grab(const Rect& area) {
   Screen screen;
-  const Window root = DefaultRootWindow(display_);
-  const Rect size = Geometry(root);
-  XImage* image = XGetImage(display_, root, 0, 0, static_cast<unsigned>(size.width),
-                            static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
+                            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
+                            AllPlanes, ZPixmap);
   if (!image) return screen;
-  screen.width = size.width;
-  screen.height = size.height;
-  screen.luma.resize(static_cast<size_t>(size.width * size.height));
-  for (int y = 0; y < size.height; ++y) {
-    for (int x = 0; x < size.width; ++x) {
+  screen.area = area;
+  screen.luma.resize(static_cast<size_t>(area.width * area.height));
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
       const unsigned r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
-      screen.luma[static_cast<size_t>(y * size.width + x)] =
+      screen.luma[static_cast<size_t>(y * area.width + x)] =
           static_cast<unsigned char>((r * 299 + g * 587 + b * 114) / 1000);
     }
   }
@@ -161,7 +161,7 @@ std::optional<int64_t> ReadTimecode(const X11Session::Screen& screen, const Rect
   const int y = video.y + video.height / 30;
   auto bit = [&](int cell) {
     const int x = video.x + (2 * cell + 1) * video.width / 40;
-    if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return -1;
+    if (!screen.Contains(x, y)) return -1;
     const unsigned char luma = screen.At(x, y);
     if (luma > 200) return 1;
     if (luma < 55) return 0;
@@ -177,18 +177,20 @@ std::optional<int64_t> ReadTimecode(const X11Session::Screen& screen, const Rect
   return tenths * 100;
 }
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+             std::chrono::milliseconds poll) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < end) {
     if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(poll);
   }
   return done();
 }
 
+std::string Program::TessovarBinary() { return TESSOVAR_BINARY; }
+
 Program::Program(const std::vector<std::string>& args,
-                 const std::vector<std::string>& extraEnvironment) {
-  const char* binary = TESSOVAR_BINARY;
+                 const std::vector<std::string>& extraEnvironment, const std::string& binary) {
   static int runs = 0;
   logPath_ = "/tmp/tessovar-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".log";
 
@@ -202,7 +204,7 @@ Program::Program(const std::vector<std::string>& args,
     for (const std::string& extra : extraEnvironment) replaced = replaced || named(*e, extra);
     if (!replaced) env.emplace_back(*e);
   }
-  std::vector<char*> envp, argv{const_cast<char*>(binary)};
+  std::vector<char*> envp, argv{const_cast<char*>(binary.c_str())};
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -214,7 +216,7 @@ Program::Program(const std::vector<std::string>& args,
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
   posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  if (posix_spawn(&pid_, binary, &files, nullptr, argv.data(), envp.data()) != 0)
+  if (posix_spawnp(&pid_, binary.c_str(), &files, nullptr, argv.data(), envp.data()) != 0)
     throw std::runtime_error("cannot start the program");
   posix_spawn_file_actions_destroy(&files);
 }
@@ -230,7 +232,7 @@ Program::~Program() {
 bool Program::Running() {
   if (status_) return false;
   int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  if (wait4(pid_, &status, WNOHANG, &usage_) != pid_) return true;
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return false;
 }
@@ -239,6 +241,23 @@ std::optional<int> Program::WaitForExit(std::chrono::milliseconds timeout) {
   WaitFor([this] { return !Running(); }, timeout);
   return status_;
 }
+
+void Program::Stop() {
+  if (!Running()) return;
+  kill(pid_, SIGTERM);
+  if (WaitForExit(std::chrono::seconds(5))) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  wait4(pid_, &status, 0, &usage_);
+  status_ = 128 + SIGKILL;
+}
+
+double Program::CpuSeconds() const {
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage_.ru_utime) + seconds(usage_.ru_stime);
+}
+
+long Program::PeakRssKib() const { return usage_.ru_maxrss; }
 
 std::string Program::Log() const {
   std::ifstream in(logPath_);

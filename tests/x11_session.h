@@ -5,6 +5,7 @@
 // a window manager would, and read the screen back.
 
 #include <X11/Xlib.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <functional>
@@ -45,13 +46,20 @@ class X11Session {
   void PressKeycode(unsigned keycode);
   void AskToClose(Window window);  // WM_DELETE_WINDOW, as a window manager sends it
 
-  // Luma (0..255) of every pixel on the screen.
+  // Luma (0..255) of the pixels of a part of the screen, addressed in
+  // screen coordinates.
   struct Screen {
-    int width = 0, height = 0;
+    Rect area{};
     std::vector<unsigned char> luma;
-    unsigned char At(int x, int y) const { return luma[static_cast<size_t>(y * width + x)]; }
+    bool Contains(int x, int y) const {
+      return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
+    }
+    unsigned char At(int x, int y) const {
+      return luma[static_cast<size_t>((y - area.y) * area.width + (x - area.x))];
+    }
   };
-  Screen Grab();
+  Screen Grab();  // the whole screen
+  Screen Grab(const Rect& area);
 
  private:
   Display* display_;
@@ -62,13 +70,15 @@ class X11Session {
 std::optional<int64_t> ReadTimecode(const X11Session::Screen& screen, const Rect& videoRect);
 
 // Polls until done() holds or the time runs out; returns done()'s last answer.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+             std::chrono::milliseconds poll = std::chrono::milliseconds(50));
 
-// The program under test, started with arguments and left to run.
+// A program started with arguments and left to run; tessovar unless named.
 class Program {
  public:
   explicit Program(const std::vector<std::string>& args,
-                   const std::vector<std::string>& extraEnvironment = {});
+                   const std::vector<std::string>& extraEnvironment = {},
+                   const std::string& binary = TessovarBinary());
   ~Program();  // kills it if it still runs
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -76,10 +86,18 @@ class Program {
   // Exit status once the program has ended by itself in time; nothing otherwise.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   bool Running();
+  void Stop();  // SIGTERM, then SIGKILL if it lingers; reaps it
   std::string Log() const;  // what it printed
+  pid_t Pid() const { return pid_; }
+  // CPU seconds (user + system) and peak resident memory in KiB, once ended.
+  double CpuSeconds() const;
+  long PeakRssKib() const;
+
+  static std::string TessovarBinary();
 
  private:
   pid_t pid_;
   std::optional<int> status_;
+  struct rusage usage_ {};
   std::string logPath_;
 };

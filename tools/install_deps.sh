@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   ffmpeg fonts-dejavu-core
   xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick
+  vlc-bin
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders a test video with ffmpeg.
 #
-#   make_test_video.sh OUTPUT LENGTH_MS WIDTHxHEIGHT AUDIO_TRACKS [LEAD_IN_MS]
+#   make_test_video.sh OUTPUT LENGTH_MS WIDTHxHEIGHT AUDIO_TRACKS [LEAD_IN_MS [FPS]]
 #
 # Every frame carries the file time twice: as text, and as a strip of 20 cells
 # along its top edge that a test reads back from a screenshot. Cell 0 and
@@ -13,14 +13,13 @@
 set -euo pipefail
 
 if [ $# -lt 4 ]; then
-  echo "usage: $0 OUTPUT LENGTH_MS WIDTHxHEIGHT AUDIO_TRACKS [LEAD_IN_MS]" >&2
+  echo "usage: $0 OUTPUT LENGTH_MS WIDTHxHEIGHT AUDIO_TRACKS [LEAD_IN_MS [FPS]]" >&2
   exit 2
 fi
-out=$1 length_ms=$2 size=$3 tracks=$4 lead_in_ms=${5:-0}
+out=$1 length_ms=$2 size=$3 tracks=$4 lead_in_ms=${5:-0} fps=${6:-5}
 [ -s "$out" ] && exit 0
 
 width=${size%x*} height=${size#*x}
-fps=5
 seconds=$(awk "BEGIN { printf \"%.3f\", $length_ms / 1000 }")
 lead_in=$(awk "BEGIN { printf \"%.3f\", $lead_in_ms / 1000 }")
 strip_h=$(( height / 15 < 16 ? 16 : height / 15 ))

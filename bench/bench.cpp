@@ -1,0 +1,189 @@
+// Measures tessovar against a bare libVLC player and cvlc on the same
+// generated full-length video, on a private Xvfb, and prints a table.
+// Figures only: nothing here passes or fails.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "x11_session.h"
+#include "xvfb.h"
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr auto PlaybackWindow = 20s;
+constexpr auto ScreenPoll = 5ms;
+constexpr int Rounds = 3;  // reading the strip takes about as long again
+constexpr int64_t Stage3 = 800551, Stage5 = 1538789;
+constexpr int64_t Stage6 = 2012137, HoldBeforeStage7 = 2828036;
+
+struct Player {
+  std::string name, binary;
+  std::vector<std::string> args, env;
+};
+
+struct Cost {
+  double firstFrameMs = -1, cpuSeconds = 0;
+  long peakRssKib = 0;
+};
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The time code anywhere across the top of the screen (the video fills it).
+std::optional<int64_t> TimeOnScreen(X11Session& x, const Rect& screen) {
+  return ReadTimecode(x.Grab({0, 0, screen.width, screen.height / 15}), screen);
+}
+
+Cost MeasurePlayback(const Player& player) {
+  Xvfb server;
+  X11Session x;
+  const Rect screen = x.Geometry(DefaultRootWindow(x.display()));
+  Cost cost;
+  const auto launched = Clock::now();
+  Program program(player.args, player.env, player.binary);
+  if (WaitFor([&] { return TimeOnScreen(x, screen).has_value(); }, 15s, ScreenPoll)) {
+    cost.firstFrameMs = MsSince(launched);
+  }
+  std::this_thread::sleep_until(launched + std::chrono::milliseconds(static_cast<int>(
+                                                std::max(0.0, cost.firstFrameMs))) + PlaybackWindow);
+  program.Stop();
+  cost.cpuSeconds = program.CpuSeconds();
+  cost.peakRssKib = program.PeakRssKib();
+  return cost;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? -1 : values[values.size() / 2];
+}
+
+Cost MedianCost(const std::vector<Cost>& runs) {
+  std::vector<double> frame, cpu, rss;
+  for (const Cost& c : runs) {
+    frame.push_back(c.firstFrameMs);
+    cpu.push_back(c.cpuSeconds);
+    rss.push_back(static_cast<double>(c.peakRssKib));
+  }
+  return {Median(frame), Median(cpu), static_cast<long>(Median(rss))};
+}
+
+struct Interaction {
+  std::vector<double> keyToFrameMs, overshootMs;
+};
+
+// Key presses and hold points in tessovar itself.
+Interaction MeasureInteraction(const std::string& video) {
+  Xvfb server;
+  X11Session x;
+  const Rect screen = x.Geometry(DefaultRootWindow(x.display()));
+  Program program({video});
+  Interaction result;
+  Window form = 0;
+  WaitFor([&] { return (form = x.FindViewable("Tessovar", 800, 800)) != 0; }, 15s);
+  if (!form || !WaitFor([&] { return TimeOnScreen(x, screen).has_value(); }, 15s)) return result;
+  x.Focus(form);
+
+  for (int i = 0; i < 6; ++i) {
+    const bool three = i % 2 == 0;
+    const int64_t target = three ? Stage3 : Stage5;
+    const auto pressed = Clock::now();
+    x.PressKeysym(three ? "3" : "5");
+    if (WaitFor([&] {
+          const auto t = TimeOnScreen(x, screen);
+          return t && *t >= target - 100 && *t <= target + 1000;
+        }, 5s, ScreenPoll)) {
+      result.keyToFrameMs.push_back(MsSince(pressed));
+    }
+    std::this_thread::sleep_for(700ms);
+  }
+
+  // About 6 s before the hold before stage 7, then back 10 s and on, again and again.
+  for (const char* key : {"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"}) x.PressKeysym(key);
+  for (int approach = 0; approach < 5; ++approach) {
+    std::optional<int64_t> previous, held;
+    WaitFor([&] {
+      std::this_thread::sleep_for(500ms);
+      const auto now = TimeOnScreen(x, screen);
+      const bool still = now && previous && *now == *previous && *now >= HoldBeforeStage7 - 100;
+      previous = now;
+      if (still) held = now;
+      return still;
+    }, 30s);
+    if (!held) break;
+    result.overshootMs.push_back(static_cast<double>(*held - HoldBeforeStage7));
+    x.PressKeysym("Left");
+    x.PressKeysym("space");
+  }
+  program.Stop();
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: bench VIDEO BARE_PLAYER\n");
+    return 2;
+  }
+  const std::string video = argv[1], bare = argv[2];
+  // cvlc will not run as root; it runs as nobody on a copy nobody can read.
+  const std::string shared = "/tmp/tessovar-bench-" + std::to_string(getpid()) + ".mp4";
+  std::filesystem::copy_file(video, shared, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(shared, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+  std::vector<Player> players = {
+      {"tessovar", Program::TessovarBinary(), {shared}, {}},
+      {"bare libVLC", bare, {shared}, {}},
+  };
+  if (geteuid() == 0) {
+    players.push_back({"cvlc", "setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--",
+                                           "cvlc", "--quiet", "--no-video-title-show", shared},
+                       {"HOME=/tmp"}});
+  } else {
+    players.push_back({"cvlc", "cvlc", {"--quiet", "--no-video-title-show", shared}, {}});
+  }
+
+  // Rounds interleave the players so that drift on the machine hits all alike.
+  std::vector<std::vector<Cost>> runs(players.size());
+  for (int round = 1; round <= Rounds; ++round) {
+    for (size_t i = 0; i < players.size(); ++i) {
+      std::fprintf(stderr, "measuring %s, round %d of %d...\n", players[i].name.c_str(), round, Rounds);
+      runs[i].push_back(MeasurePlayback(players[i]));
+    }
+  }
+  std::vector<Cost> costs;
+  for (const std::vector<Cost>& r : runs) costs.push_back(MedianCost(r));
+  std::fprintf(stderr, "measuring keys and hold points...\n");
+  const Interaction interaction = MeasureInteraction(shared);
+  std::filesystem::remove(shared);
+
+  const Cost& base = costs[1];
+  std::printf("\n%-12s %14s %10s %12s %9s %16s\n", "player", "first frame ms", "CPU s", "CPU / bare",
+              "peak MB", "RSS - bare MB");
+  for (size_t i = 0; i < players.size(); ++i) {
+    const Cost& c = costs[i];
+    std::printf("%-12s %14.0f %10.2f %12.3f %9.1f %16.1f\n", players[i].name.c_str(), c.firstFrameMs,
+                c.cpuSeconds, c.cpuSeconds / base.cpuSeconds, c.peakRssKib / 1024.0,
+                (c.peakRssKib - base.peakRssKib) / 1024.0);
+  }
+  std::printf("(medians of %d runs; CPU and memory over launch, first frame, then %lld s of playback)\n",
+              Rounds, static_cast<long long>(PlaybackWindow.count()));
+  auto row = [](const char* what, const std::vector<double>& v) {
+    if (v.empty()) return std::printf("%-26s no readings\n", what), void();
+    std::printf("%-26s min %6.0f  median %6.0f  max %6.0f  (n=%zu)\n", what,
+                *std::min_element(v.begin(), v.end()), Median(v), *std::max_element(v.begin(), v.end()),
+                v.size());
+  };
+  row("key to frame, ms", interaction.keyToFrameMs);
+  row("hold-point overshoot, ms", interaction.overshootMs);
+  return 0;
+}
