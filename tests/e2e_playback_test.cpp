@@ -110,6 +110,11 @@ TEST_F(PlaybackEndToEnd, DecisionInTimeOpensTheFinale) {
   EXPECT_NEAR_FRAME(FinaleStart, 6000);
 }
 
+TEST_F(PlaybackEndToEnd, NoPointerOverThePicture) {
+  EXPECT_FALSE(x_->CursorVisibleAt(video_.x + 10, video_.y + 10));
+  EXPECT_FALSE(x_->CursorVisibleAt(5, 5));  // the black border too
+}
+
 TEST_F(PlaybackEndToEnd, EscapeHidesTheWindowThenEnds) {
   x_->WatchStructure(form_);
   Press("Escape");

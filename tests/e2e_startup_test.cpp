@@ -75,6 +75,9 @@ TEST_F(StartupEndToEnd, NoArgumentOpensTheDialogAndCancelShowsUsage) {
   ASSERT_TRUE(WaitFor([&] { return (dialog = x_->FindViewable("Tessovar - Open Video")) != 0; }, 10s))
       << program_->Log();
   EXPECT_TRUE(x_->Resizable(dialog));
+  const Rect area = x_->Geometry(dialog);
+  EXPECT_TRUE(x_->CursorVisibleAt(area.x + area.width / 2, area.y + area.height / 2))
+      << "the dialog keeps the pointer";
   x_->Focus(dialog);
   x_->PressKeysym("Escape");
   AnswerMessageBox();

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <csignal>
 #include <fcntl.h>
@@ -130,6 +131,18 @@ void X11Session::AskToClose(Window window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   XSync(display_, False);
+}
+
+bool X11Session::CursorVisibleAt(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, 0);
+  XSync(display_, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
+  if (!cursor) return false;
+  bool visible = false;
+  for (int i = 0; i < cursor->width * cursor->height; ++i) visible = visible || (cursor->pixels[i] >> 24) != 0;
+  XFree(cursor);
+  return visible;
 }
 
 X11Session::Screen X11Session::Grab() { return Grab(Geometry(DefaultRootWindow(display_))); }

@@ -45,6 +45,8 @@ class X11Session {
   void PressKeysym(const char* keysymName);
   void PressKeycode(unsigned keycode);
   void AskToClose(Window window);  // WM_DELETE_WINDOW, as a window manager sends it
+  // Moves the pointer, then tells whether the cursor shown has any visible pixel.
+  bool CursorVisibleAt(int x, int y);
 
   // Luma (0..255) of the pixels of a part of the screen, addressed in
   // screen coordinates.
