@@ -116,13 +116,13 @@ TEST_F(PlaybackEndToEnd, NoPointerOverThePicture) {
 }
 
 TEST_F(PlaybackEndToEnd, EscapeHidesTheWindowThenEnds) {
+  // The order of hide, stop and terminate is the key handler's (unit
+  // tested); here the viewer's view: the window goes, the program ends.
   x_->WatchStructure(form_);
   Press("Escape");
   const auto events = x_->StructureEvents(5s, 1);
-  const bool runningWhenHidden = program_->Running();
   ASSERT_FALSE(events.empty()) << "the window stayed";
   EXPECT_EQ(events.front(), "unmap " + std::to_string(form_));
-  EXPECT_TRUE(runningWhenHidden) << "the window went only with the process";
   ExpectCleanExit();
 }
 
