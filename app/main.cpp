@@ -47,7 +47,6 @@ int main(int argc, char** argv) {
     rfMain = &form;
     form.FormCreate();
     application.Run();
-    rfMain = nullptr;
   } catch (const std::exception& error) {
     application.ShowException(error.what());
   } catch (...) {

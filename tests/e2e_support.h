@@ -30,10 +30,14 @@ class EndToEnd : public ::testing::Test {
     return *program_;
   }
 
-  // The program's main window, once it covers the screen.
-  Window WaitForMainWindow() {
+  // The program's main window, once it covers the screen; 0, with a failure
+  // that says where the program is, when it does not come.
+  Window WaitForMainWindow(std::chrono::milliseconds timeout = 10s) {
     Window form = 0;
-    WaitFor([&] { return (form = x_->FindViewable("Tessovar", 800, 800)) != 0; }, 10s);
+    if (!WaitFor([&] { return (form = x_->FindViewable("Tessovar", 800, 800)) != 0; }, timeout)) {
+      ADD_FAILURE() << "no main window\n" << program_->Log() << "\n"
+                    << (program_->Running() ? program_->Stacks() : "(it has ended)");
+    }
     return form;
   }
 

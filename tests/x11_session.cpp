@@ -6,6 +6,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
@@ -263,6 +264,18 @@ void Program::Stop() {
   int status = 0;
   wait4(pid_, &status, 0, &usage_);
   status_ = 128 + SIGKILL;
+}
+
+std::string Program::Stacks() const {
+  const std::string command =
+      "gdb -p " + std::to_string(pid_) + " -batch -ex 'thread apply all bt 20' 2>&1";
+  std::string stacks;
+  if (std::FILE* gdb = popen(command.c_str(), "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, gdb)) stacks += line;
+    pclose(gdb);
+  }
+  return stacks;
 }
 
 double Program::CpuSeconds() const {

@@ -90,6 +90,7 @@ class Program {
   bool Running();
   void Stop();  // SIGTERM, then SIGKILL if it lingers; reaps it
   std::string Log() const;  // what it printed
+  std::string Stacks() const;  // every thread's stack, from gdb, to show where it hangs
   pid_t Pid() const { return pid_; }
   // CPU seconds (user + system) and peak resident memory in KiB, once ended.
   double CpuSeconds() const;

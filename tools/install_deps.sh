@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libvlc-dev vlc-plugin-base vlc-plugin-video-output
   qt6-base-dev libx11-dev libxtst-dev libxfixes-dev
-  googletest libgtest-dev libgmock-dev
+  googletest libgtest-dev libgmock-dev gdb
   ffmpeg fonts-dejavu-core
   xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick
   vlc-bin
