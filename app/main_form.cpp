@@ -46,7 +46,7 @@ QFileDialog* MakeOpenDialog(QWidget* form) {
 
 TrfMain::TrfMain() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   Playback.VlcErrorText[0] = '\0';
-  setWindowTitle(QStringLiteral("Tessovar"));
+  setWindowTitle(QString::fromUtf8(ProgrammeTitle));
   QPalette black = palette();
   black.setColor(QPalette::Window, Qt::black);
   setPalette(black);

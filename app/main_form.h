@@ -16,9 +16,9 @@ class TrfMain : public QWidget {
   void FormCreate();
   void ShowMaximised();
 
-  QWidget* rrView;      // its native window is the player's video surface
-  QFileDialog* OpenDialog();  // made on first use: most runs never need it
+  QWidget* rrView;  // its native window is the player's video surface
   QTimer* rrTimer;
+  QFileDialog* OpenDialog();  // rfOpen, made on first use: most runs never need it
 
  protected:
   void closeEvent(QCloseEvent* event) override;
