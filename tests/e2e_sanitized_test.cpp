@@ -1,7 +1,13 @@
 // The real program built with AddressSanitizer, LeakSanitizer and
 // UndefinedBehaviorSanitizer, through start-up, playback, keys and every way
 // it ends: each run must end with status 0 and no sanitizer report.
+//
+// The runs get a session bus, as on a desktop. Without one, Qt and libVLC
+// each fork a helper to start a bus, and under the sanitizers such a child,
+// forked from a process with many threads, was seen to hang for good with
+// Qt's D-Bus thread waiting on it and the window never shown.
 #include "e2e_support.h"
+#include "session_bus.h"
 
 namespace {
 
@@ -10,7 +16,8 @@ const std::string TenSecondsFit = "-4346000";
 class Sanitized : public EndToEnd {
  protected:
   Program& Run(const std::vector<std::string>& args) {
-    return Launch(args, {"ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0:abort_on_error=0",
+    return Launch(args, {"DBUS_SESSION_BUS_ADDRESS=" + bus_.Address(),
+                         "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0:abort_on_error=0",
                          "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS,
                          "UBSAN_OPTIONS=print_stacktrace=1",
                          "LD_PRELOAD=" KEEP_PLUGINS_LOADED});
@@ -21,6 +28,8 @@ class Sanitized : public EndToEnd {
     for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
       EXPECT_EQ(log.find(report), std::string::npos) << log;
   }
+
+  SessionBus bus_;
 
   Window Playing() {
     const Window form = WaitForMainWindow(30s);  // the sanitizers slow start-up

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libx11-dev libxtst-dev libxfixes-dev
   googletest libgtest-dev libgmock-dev gdb
   ffmpeg fonts-dejavu-core
-  xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick
+  dbus-daemon xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick
   vlc-bin
 )
 
