@@ -132,6 +132,23 @@ TEST_F(PlaybackEndToEnd, EndThenRunningOutEndsTheProgram) {
   ExpectCleanExit(20s);
 }
 
+// A copy with 2 s of other material before the programme, played at offset
+// 2000: every position moves with it.
+class OffsetEndToEnd : public EndToEnd {};
+
+TEST_F(OffsetEndToEnd, PositionsMoveWithTheOffset) {
+  Launch({"2000", TestMedia("programme_lead_in.mp4")});
+  const Window form = WaitForMainWindow();
+  ASSERT_NE(form, 0u);
+  const Rect video = x_->Geometry(Panel(form));
+  x_->Focus(form);
+  x_->PressKeysym("3");
+  const auto seen = WaitForFrame(video, [](int64_t t) { return t >= Stage3 + 2000 && t <= Stage3 + 4500; });
+  EXPECT_TRUE(seen && *seen >= Stage3 + 2000) << "saw " << (seen ? *seen : -1);
+  x_->PressKeysym("Escape");
+  ExpectCleanExit();
+}
+
 // On a layout whose top row types other characters without Shift, the
 // physical digit keys still jump to the stages.
 TEST_F(PlaybackEndToEnd, TopRowDigitsWorkOnAzerty) {

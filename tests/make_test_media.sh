@@ -5,8 +5,10 @@ dir=${1:?usage: make_test_media.sh DIR}
 make_video="$(dirname "$0")/../tools/make_test_video.sh"
 mkdir -p "$dir"
 
-# The programme's full length, for the keys and hold points.
+# The programme's full length, for the keys and hold points; and a copy
+# with 2 s of other material before the programme, played at offset 2000.
 "$make_video" "$dir/programme.mp4" 4356000 320x240 0
+"$make_video" "$dir/programme_lead_in.mp4" 4358000 320x240 0 2000
 # Short files, played with an offset that makes their length fit:
 # at -4296000 the length window is 59564 to 60564 ms.
 "$make_video" "$dir/fit_0.mp4" 60000 320x240 0
@@ -18,4 +20,3 @@ mkdir -p "$dir"
 "$make_video" "$dir/v640x480.mp4" 10000 640x480 0
 "$make_video" "$dir/v800x450.mp4" 10000 800x450 0
 "$make_video" "$dir/v639x479.mkv" 10000 639x479 0
-"$make_video" "$dir/lead_in.mp4" 10000 320x240 0 2000
