@@ -13,8 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string TenSecondsFit = "-4346000";
-
 enum class Outcome { Dialog, Message, Plays };
 
 struct BadInput {

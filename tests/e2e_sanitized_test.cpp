@@ -11,8 +11,6 @@
 
 namespace {
 
-const std::string TenSecondsFit = "-4346000";
-
 class Sanitized : public EndToEnd {
  protected:
   Program& Run(const std::vector<std::string>& args) {

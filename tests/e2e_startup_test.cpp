@@ -18,9 +18,6 @@ void PrintTo(const Placement& p, std::ostream* out) { *out << p.file; }
 
 class PanelPlacement : public EndToEnd, public ::testing::WithParamInterface<Placement> {};
 
-// The 10 s test videos hold the programme at this offset.
-const std::string TenSecondsFit = "-4346000";
-
 TEST_P(PanelPlacement, WindowCoversTheScreenAndPanelFollowsTheVideo) {
   const Placement& p = GetParam();
   Launch({TestMedia(p.file), TenSecondsFit});

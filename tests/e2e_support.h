@@ -13,6 +13,9 @@
 
 using namespace std::chrono_literals;
 
+// The 10 s test videos hold the programme at this offset.
+inline const std::string TenSecondsFit = "-4346000";
+
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
