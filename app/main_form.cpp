@@ -58,6 +58,11 @@ TrfMain::TrfMain() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   rrTimer->setInterval(TickMs);
   connect(rrTimer, &QTimer::timeout, this, [this] { rrTimerTimer(); });
   rrTimer->start();
+
+  rrHoldTimer = new QTimer(this);
+  rrHoldTimer->setSingleShot(true);
+  rrHoldTimer->setTimerType(Qt::PreciseTimer);
+  connect(rrHoldTimer, &QTimer::timeout, this, [] { HoldPointDue(); });
 }
 
 TrfMain::~TrfMain() { ReleasePlayer(); }

@@ -18,6 +18,7 @@ class TrfMain : public QWidget {
 
   QWidget* rrView;  // its native window is the player's video surface
   QTimer* rrTimer;
+  QTimer* rrHoldTimer;  // one-shot: the frame of the next hold point is due
   QFileDialog* OpenDialog();  // rfOpen, made on first use: most runs never need it
 
  protected:

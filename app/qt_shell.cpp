@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <sys/stat.h>
 
 #include "application.h"
@@ -55,3 +56,7 @@ void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height
 }
 
 void ShellSleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+
+void ShellStartHoldTimer(int milliseconds) { rfMain->rrHoldTimer->start(milliseconds); }
+
+void ShellStopHoldTimer() { rfMain->rrHoldTimer->stop(); }

@@ -20,6 +20,7 @@ struct PlaybackState {
   uint8_t Playing;                    // the tick acts only while this is 1
   uint8_t TickBusy;                   // guards the tick against re-entry
   int64_t LastTime;                   // playback time seen by the previous tick
+  int32_t HoldArmed;                  // 1 + the hold point the hold timer waits for; 0: none
   int32_t Verdict;                    // see timeline/programme.h
   int32_t ErrorCode;                  // start-up outcome, 0 = success
   char VlcErrorText[200];             // the libVLC step that failed

@@ -26,3 +26,8 @@ bool ShellRunOpenDialog(std::string& chosenPath);
 uint32_t ShellViewWindow();    // native X11 window of the video panel
 void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height);
 void ShellSleep(int milliseconds);  // blocks the GUI thread
+
+// A one-shot timer, precise to the millisecond, that calls HoldPointDue()
+// once it fires. Starting it again replaces the pending one.
+void ShellStartHoldTimer(int milliseconds);
+void ShellStopHoldTimer();

@@ -8,13 +8,19 @@
 #include <new>
 #include <string>
 
+#include "picture_clock.h"
 #include "playback_state.h"
 #include "programme.h"
 #include "shell.h"
 
 namespace {
 
-constexpr int MeasureWaitMs = 1000;
+// The measuring wait ends once the length and the size are known; a file
+// the player has finished opening without them (damaged, or no video) gets
+// its answer after SettleMs; a slow disk gets up to GiveUpMs.
+constexpr int64_t SettleMs = 1000;
+constexpr int64_t GiveUpMs = 10000;
+constexpr int PollMs = 10;
 
 void AppendVlcError(const char* text) {
   const std::size_t used = std::strlen(Playback.VlcErrorText);
@@ -57,15 +63,36 @@ void OpenPlayer(const char* videoPath) {
   libvlc_media_release(media);
 }
 
-// Starts the player paused, gives it time to open the file, and reads the
-// video's size and length. Returns whether the size is known.
+bool SizeKnown(libvlc_media_player_t* player) {
+  unsigned width = 0, height = 0;
+  return libvlc_video_get_size(player, 0, &width, &height) == 0 && width > 0 && height > 0;
+}
+
+bool StillOpening(libvlc_media_player_t* player) {
+  const libvlc_state_t state = libvlc_media_player_get_state(player);
+  return state == libvlc_NothingSpecial || state == libvlc_Opening || state == libvlc_Buffering;
+}
+
+void WaitUntilMeasurable(libvlc_media_player_t* player) {
+  const int64_t start = libvlc_clock();
+  for (;;) {
+    ShellSleep(PollMs);
+    if (libvlc_media_player_get_length(player) > 0 && SizeKnown(player)) return;
+    const int64_t waitedMs = (libvlc_clock() - start) / 1000;
+    if (waitedMs >= GiveUpMs || (waitedMs >= SettleMs && !StillOpening(player))) return;
+  }
+}
+
+// Starts the player paused, waits until it has opened the file, and reads
+// the video's size and length. Returns whether the size is known.
 bool Measure(uint32_t& videoWidth, uint32_t& videoHeight) {
   libvlc_media_player_t* player = Playback.VlcPlayer;
   libvlc_media_player_set_xwindow(player, ShellViewWindow());
   libvlc_video_set_key_input(player, 0);
+  PictureClockAttach(player);
   libvlc_media_player_play(player);
   libvlc_media_player_set_pause(player, 1);
-  ShellSleep(MeasureWaitMs);
+  WaitUntilMeasurable(player);
   unsigned width = 0, height = 0;
   const bool sizeKnown = libvlc_video_get_size(player, 0, &width, &height) == 0;
   videoWidth = width;
@@ -134,6 +161,7 @@ void RunStartup() {
   const PanelBounds panel = PlacePanel(screen.Width, screen.Height, videoWidth, videoHeight);
   ShellSetViewBounds(panel.Left, panel.Top, panel.Width, panel.Height);
   libvlc_media_player_set_time(Playback.VlcPlayer, 0);
+  PictureSeeked(0);
   libvlc_media_player_play(Playback.VlcPlayer);
   Playback.Playing = 1;
 }

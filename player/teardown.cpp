@@ -2,6 +2,7 @@
 
 #include <vlc/vlc.h>
 
+#include "picture_clock.h"
 #include "playback_state.h"
 
 void StopPlayer() {
@@ -10,6 +11,7 @@ void StopPlayer() {
 
 void ReleasePlayer() {
   if (Playback.VlcPlayer) {
+    PictureClockDetach(Playback.VlcPlayer);
     libvlc_media_player_release(Playback.VlcPlayer);
     Playback.VlcPlayer = nullptr;
   }

@@ -1,6 +1,7 @@
 #include "fake_libvlc.h"
 
 #include <cstring>
+#include <map>
 
 #include "journal.h"
 
@@ -11,6 +12,8 @@ std::vector<Call> calls;
 
 namespace {
 int live = 0;
+std::map<libvlc_event_type_t, std::pair<libvlc_callback_t, void*>> attached;
+char eventManager = 0;
 
 template <typename Handle>
 Handle* Make() {
@@ -34,6 +37,17 @@ void Reset() {
   script = Script{};
   calls.clear();
 }
+
+void Fire(libvlc_event_type_t type, int64_t newTime) {
+  const auto found = attached.find(type);
+  if (found == attached.end()) return;
+  libvlc_event_t event{};
+  event.type = type;
+  event.u.media_player_time_changed.new_time = newTime;
+  found->second.first(&event, found->second.second);
+}
+
+int AttachedEvents() { return static_cast<int>(attached.size()); }
 
 int LiveObjects() { return live; }
 
@@ -163,6 +177,28 @@ void libvlc_track_description_list_release(libvlc_track_description_t* list) {
 int libvlc_audio_set_track(libvlc_media_player_t*, int track) {
   Log("audio_set_track", track);
   return 0;
+}
+
+float libvlc_media_player_get_rate(libvlc_media_player_t*) {
+  Log("get_rate");
+  return script.rate;
+}
+
+int64_t libvlc_clock(void) { return script.clockUs; }
+
+libvlc_event_manager_t* libvlc_media_player_event_manager(libvlc_media_player_t*) {
+  return reinterpret_cast<libvlc_event_manager_t*>(&fakevlc::eventManager);
+}
+
+int libvlc_event_attach(libvlc_event_manager_t*, libvlc_event_type_t type, libvlc_callback_t callback,
+                        void* data) {
+  fakevlc::attached[type] = {callback, data};
+  return 0;
+}
+
+void libvlc_event_detach(libvlc_event_manager_t*, libvlc_event_type_t type, libvlc_callback_t,
+                         void*) {
+  fakevlc::attached.erase(type);
 }
 
 int libvlc_audio_get_volume(libvlc_media_player_t*) {

@@ -24,6 +24,8 @@ struct Script {
   int trackCount = 0;
   std::vector<int> trackIds;  // the description list; empty gives none
   int volume = 50;
+  float rate = 1.0f;
+  int64_t clockUs = 1000000;  // libvlc_clock(); stands still unless a test moves it
 };
 
 struct Call {
@@ -39,5 +41,10 @@ void Reset();  // new script, empty log; objects still alive are reported by Liv
 int LiveObjects();  // instances, media, players and track lists not yet released
 std::vector<std::string> CallNames();
 std::vector<Call> CallsNamed(const std::string& name);
+
+// Delivers a player event to whatever the program attached, as libVLC's own
+// threads do; newTime is the TimeChanged value.
+void Fire(libvlc_event_type_t type, int64_t newTime = 0);
+int AttachedEvents();  // callbacks attached and not yet detached
 
 }  // namespace fakevlc

@@ -20,10 +20,11 @@ class WatcherTest : public FreshState {
     fakevlc::calls.clear();
     WatchHoldPoints();
   }
-  Names Actions() {  // the calls beyond the two samples every tick makes
+  Names Actions() {  // the calls beyond the samples every tick makes
     Names names = fakevlc::CallNames();
     std::erase(names, "get_state");
     std::erase(names, "get_time");
+    std::erase(names, "get_rate");
     return names;
   }
 };

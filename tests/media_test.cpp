@@ -41,6 +41,7 @@ class MediaTest : public ::testing::Test {
   static void Clear() {
     delete[] Playback.AudioTrackIds;
     Playback = PlaybackState{};
+    PictureClockReset();
     recshell::Reset();
     Journal.clear();
   }

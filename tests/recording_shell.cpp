@@ -64,4 +64,9 @@ void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height
 void ShellSleep(int milliseconds) {
   Record("sleep " + std::to_string(milliseconds));
   if (setup.realSleep) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  if (setup.onSleep) setup.onSleep(milliseconds);
 }
+
+void ShellStartHoldTimer(int milliseconds) { Record("hold timer " + std::to_string(milliseconds)); }
+
+void ShellStopHoldTimer() { Record("hold timer off"); }

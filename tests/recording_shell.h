@@ -4,6 +4,7 @@
 // media tests in place of the Qt application layer.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct Setup {
   ScreenSize screen{800, 600};
   uint32_t viewWindow = 0x2a00001;
   bool realSleep = false;
+  std::function<void(int)> onSleep;  // what else a sleep moves, such as a fake clock
 };
 
 struct Bounds {
@@ -29,7 +31,8 @@ struct Bounds {
 };
 
 extern Setup setup;
-// "hide", "terminate", "dialog", "sleep 1000", "message <caption>|<text>", "bounds".
+// "hide", "terminate", "dialog", "sleep 10", "message <caption>|<text>", "bounds",
+// "hold timer <ms>", "hold timer off".
 extern std::vector<std::string> events;
 extern std::vector<Bounds> viewBounds;
 

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include <algorithm>
 #include <new>
 
 #include "teardown.h"
@@ -37,6 +38,16 @@ class StartupTest : public FreshState {
     auto opened = fakevlc::CallsNamed("media_new_path");
     return opened.empty() ? "" : opened.front().text;
   }
+  // The calls made, with the measuring wait's polling left out: what comes
+  // between the paused start and the final size reading.
+  static Names WithoutWait(Names names) {
+    const auto paused = std::find(names.begin(), names.end(), "set_pause");
+    const auto lastSize = std::find(names.rbegin(), names.rend(), "video_get_size");
+    if (paused != names.end() && lastSize != names.rend() && paused < lastSize.base() - 1) {
+      names.erase(paused + 1, lastSize.base() - 1);
+    }
+    return names;
+  }
   bool DialogShown() {
     for (const auto& e : recshell::events)
       if (e == "dialog") return true;
@@ -46,7 +57,7 @@ class StartupTest : public FreshState {
 
 TEST_F(StartupTest, SuccessMakesTheCallsInOrderAndStartsPlaying) {
   StartWith({Video});
-  EXPECT_EQ(fakevlc::CallNames(),
+  EXPECT_EQ(WithoutWait(fakevlc::CallNames()),
             (Names{"new", "media_new_path", "player_new_from_media", "media_release", "set_xwindow",
                    "set_key_input", "play", "set_pause", "video_get_size", "get_length",
                    "audio_get_track_count", "set_time", "play"}));
@@ -55,7 +66,7 @@ TEST_F(StartupTest, SuccessMakesTheCallsInOrderAndStartsPlaying) {
   EXPECT_EQ(fakevlc::CallsNamed("set_key_input")[0].arg, 0);
   EXPECT_EQ(fakevlc::CallsNamed("set_pause")[0].arg, 1);
   EXPECT_EQ(fakevlc::CallsNamed("set_time")[0].arg, 0);
-  EXPECT_EQ(recshell::events, (Names{"sleep 1000", "bounds"}));
+  EXPECT_EQ(recshell::events, (Names{"sleep 10", "bounds"})) << "known at once: one poll";
   EXPECT_EQ(Playback.Playing, 1);
   EXPECT_EQ(Playback.VideoLength, 4356000);
   EXPECT_EQ(Playback.ErrorCode, 0);
@@ -136,7 +147,7 @@ TEST_P(StartupFailure, ShowsItsMessageAndReleasesEverything) {
   EXPECT_EQ(recshell::events.back(), "terminate");
   const Names tail(recshell::events.end() - 3, recshell::events.end());
   EXPECT_EQ(tail, (Names{"hide", std::string("message Tessovar|") + c.message, "terminate"}));
-  EXPECT_EQ(fakevlc::CallNames(), c.calls);
+  EXPECT_EQ(WithoutWait(fakevlc::CallNames()), c.calls);
   EXPECT_EQ(Playback.Playing, 0);
   EXPECT_EQ(Playback.ErrorCode, 0);
   ReleasePlayer();

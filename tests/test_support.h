@@ -4,21 +4,29 @@
 
 #include "fake_libvlc.h"
 #include "journal.h"
+#include "picture_clock.h"
 #include "playback_state.h"
 #include "recording_shell.h"
 
 // Each test starts from a fresh program state, fake player and recorder.
 class FreshState : public ::testing::Test {
  protected:
-  void SetUp() override { Clear(); }
+  void SetUp() override {
+    Clear();
+    // Sleeping moves libVLC's clock as it would the real one.
+    recshell::setup.onSleep = [](int ms) { fakevlc::script.clockUs += int64_t{ms} * 1000; };
+  }
   void TearDown() override { Clear(); }
 
-  // The programme at offset 0 in a file of exactly 1:12:36, playing.
+  // The programme at offset 0 in a file of exactly 1:12:36, playing, with
+  // the picture clock following the player.
   void Programme(int32_t offset = 0) {
     Playback.StartOffset = offset;
     Playback.VideoLength = 4356000 + offset;
     Playback.VlcPlayer = reinterpret_cast<libvlc_media_player_t*>(&playerHandle_);
     Playback.Playing = 1;
+    PictureClockAttach(Playback.VlcPlayer);
+    fakevlc::Fire(libvlc_MediaPlayerPlaying);
   }
 
  private:
@@ -26,6 +34,7 @@ class FreshState : public ::testing::Test {
     delete[] Playback.AudioTrackIds;
     Playback = PlaybackState{};
     fakevlc::Reset();
+    PictureClockReset();
     recshell::Reset();
     Journal.clear();
   }

@@ -2,11 +2,17 @@
 
 #include <vlc/vlc.h>
 
+#include "picture_clock.h"
 #include "playback_state.h"
 #include "programme.h"
 #include "shell.h"
 
 namespace {
+
+// Far enough ahead that a late tick still arms the hold before it is due.
+constexpr int64_t Lookahead = 1000;
+
+constexpr int NotArmed = -1;
 
 // A hold point counts as crossed when the time went from below it to at or
 // past it, and one of the two samples lies close to it, so that ordinary
@@ -20,34 +26,104 @@ bool PlaybackOver(libvlc_state_t state) {
   return state == libvlc_Stopped || state == libvlc_Ended || state == libvlc_Error;
 }
 
-void ActOnHoldPoints(int64_t now) {
+bool FinaleOpens(std::size_t hold) {
+  return hold == programme::FinaleGate && Playback.Verdict == programme::InTime;
+}
+
+void JumpToFinale() {
+  Playback.Verdict = programme::FinaleTaken;
+  const int64_t finale = ResolvePosition(programme::FinaleStart);
+  libvlc_media_player_set_time(Playback.VlcPlayer, finale);
+  PictureSeeked(finale);
+}
+
+// The crossing rule, acted on at the first crossed hold point; whether one was.
+bool ActOnHoldPoints(int64_t now) {
   for (std::size_t i = 0; i < programme::HoldPoints.size(); ++i) {
     if (!Crossed(Playback.LastTime, ResolvePosition(programme::HoldPoints[i]), now)) continue;
-    if (i == programme::FinaleGate && Playback.Verdict == programme::InTime) {
-      Playback.Verdict = programme::FinaleTaken;
-      libvlc_media_player_set_time(Playback.VlcPlayer, ResolvePosition(programme::FinaleStart));
+    if (FinaleOpens(i)) {
+      JumpToFinale();
     } else {
       libvlc_media_player_pause(Playback.VlcPlayer);
     }
-    return;
+    return true;
   }
+  return false;
+}
+
+// The hold point ordinary playback reaches first from time, within the
+// lookahead; on a tie the table's order decides. -1 for none.
+int NextHoldPoint(int64_t time) {
+  int next = NotArmed;
+  int64_t nearest = 0;
+  for (std::size_t i = 0; i < programme::HoldPoints.size(); ++i) {
+    const int64_t hold = ResolvePosition(programme::HoldPoints[i]);
+    if (hold <= time || hold - time > Lookahead) continue;
+    if (next == NotArmed || hold < nearest) {
+      next = static_cast<int>(i);
+      nearest = hold;
+    }
+  }
+  return next;
+}
+
+void ArmFor(int hold, int64_t time) {
+  Playback.HoldArmed = hold + 1;
+  ShellStartHoldTimer(static_cast<int>(PictureDelay(time, ResolvePosition(programme::HoldPoints[hold]))));
 }
 
 }  // namespace
+
+void DisarmHoldPoint() {
+  if (Playback.HoldArmed == 0) return;
+  Playback.HoldArmed = 0;
+  ShellStopHoldTimer();
+}
+
+void ArmHoldPoint(int64_t time) {
+  const int next = NextHoldPoint(time);
+  if (next == NotArmed) return DisarmHoldPoint();
+  ArmFor(next, time);
+}
 
 void WatchHoldPoints() {
   if (Playback.TickBusy) return;
   Playback.TickBusy = 1;
   if (Playback.Playing == 1) {
     if (PlaybackOver(libvlc_media_player_get_state(Playback.VlcPlayer))) {
+      DisarmHoldPoint();
       Playback.Playing = 0;
       ShellHideMainForm();
       ShellTerminate();
     } else {
-      const int64_t now = libvlc_media_player_get_time(Playback.VlcPlayer);
-      ActOnHoldPoints(now);
+      const int64_t now = PictureTime();
+      const bool acted = ActOnHoldPoints(now);
       Playback.LastTime = now;
+      // Armed afresh from this reading; off once this tick has acted.
+      if (!acted && PictureMoving()) {
+        ArmHoldPoint(now);
+      } else {
+        DisarmHoldPoint();
+      }
     }
   }
   Playback.TickBusy = 0;
+}
+
+void HoldPointDue() {
+  const int hold = Playback.HoldArmed - 1;
+  Playback.HoldArmed = 0;
+  if (hold == NotArmed || Playback.Playing != 1 || !PictureMoving()) return;
+  const int64_t point = ResolvePosition(programme::HoldPoints[hold]);
+  const int64_t now = PictureTime();
+  if (now < point) return ArmFor(hold, now);  // fired a little early: the frame is not up yet
+  if (!Crossed(Playback.LastTime, point, now)) return;
+  if (FinaleOpens(static_cast<std::size_t>(hold))) {
+    JumpToFinale();
+  } else {
+    // Explicit: a toggle could set it going again if the player paused meanwhile.
+    libvlc_media_player_set_pause(Playback.VlcPlayer, 1);
+  }
+  // Past the hold point, so that the next tick does not act on it again.
+  Playback.LastTime = now;
 }

@@ -2,6 +2,8 @@
 
 #include <vlc/vlc.h>
 
+#include "hold_point_watcher.h"
+#include "picture_clock.h"
 #include "playback_state.h"
 #include "programme.h"
 #include "shell.h"
@@ -16,8 +18,15 @@ constexpr int VolumeStep = 10;
 constexpr int VolumeMin = 1;
 constexpr int VolumeMax = 100;
 
-int64_t Now() { return libvlc_media_player_get_time(Playback.VlcPlayer); }
-void SeekTo(int64_t time) { libvlc_media_player_set_time(Playback.VlcPlayer, time); }
+// The time of the frame the viewer sees: on an idle GUI thread the handler
+// runs within milliseconds of the key going down.
+int64_t Now() { return PictureTime(); }
+
+void SeekTo(int64_t time) {
+  DisarmHoldPoint();
+  libvlc_media_player_set_time(Playback.VlcPlayer, time);
+  PictureSeeked(time);
+}
 
 void SeekBack(int64_t step) {
   const int64_t t = Now();
@@ -39,7 +48,13 @@ void SeekForwardShort() {
   SeekTo(t + ShortStep);
 }
 
-void TogglePause() { libvlc_media_player_pause(Playback.VlcPlayer); }
+// Pausing takes the armed hold point off; going on from a paused picture arms it again.
+void TogglePause() {
+  const bool goingOn = !PictureMoving();
+  DisarmHoldPoint();
+  libvlc_media_player_pause(Playback.VlcPlayer);
+  if (goingOn && Playback.Playing == 1) ArmHoldPoint(PictureTime());
+}
 
 void Decide(programme::Verdict verdict) {
   TogglePause();

@@ -1,0 +1,133 @@
+#include "picture_clock.h"
+
+#include <vlc/vlc.h>
+
+#include <mutex>
+
+#include "playback_state.h"
+
+namespace {
+
+constexpr int64_t StallMs = 600;  // longest step between updates seen, with room
+
+struct Anchor {
+  int64_t time = 0;      // file time, ms
+  int64_t clockUs = 0;   // libvlc_clock() when it was true
+  bool moving = false;
+  int64_t reported = 0;  // the last player time taken up
+  uint64_t events = 0;   // counts the events taken up
+};
+
+float lastRate = 1.0f;  // GUI thread only
+std::mutex guard;  // the anchor is written by libVLC's event threads too
+Anchor anchor;
+libvlc_media_player_t* followed = nullptr;
+
+// Must hold guard. Rate only matters while moving; reading it costs a call.
+int64_t TimeAt(const Anchor& a, int64_t clockUs, float rate) {
+  if (!a.moving) return a.time;
+  int64_t elapsedUs = clockUs - a.clockUs;
+  if (elapsedUs < 0) elapsedUs = 0;
+  if (elapsedUs > StallMs * 1000) elapsedUs = StallMs * 1000;
+  return a.time + static_cast<int64_t>(static_cast<double>(elapsedUs) * rate / 1000.0);
+}
+
+void OnPlayerEvent(const libvlc_event_t* event, void*) {
+  const int64_t now = libvlc_clock();
+  std::lock_guard<std::mutex> lock(guard);
+  ++anchor.events;
+  switch (event->type) {
+    case libvlc_MediaPlayerTimeChanged:
+      anchor.time = anchor.reported = event->u.media_player_time_changed.new_time;
+      anchor.clockUs = now;
+      break;
+    case libvlc_MediaPlayerPlaying:
+      if (!anchor.moving) anchor.clockUs = now;  // on from the frame that was held
+      anchor.moving = true;
+      break;
+    case libvlc_MediaPlayerPaused:
+    case libvlc_MediaPlayerStopped:
+    case libvlc_MediaPlayerEndReached:
+    case libvlc_MediaPlayerEncounteredError:
+      // The rate cannot be asked for from libVLC's thread; the program never changes it.
+      anchor.time = TimeAt(anchor, now, 1.0f);
+      anchor.clockUs = now;
+      anchor.moving = false;
+      break;
+    default: break;
+  }
+}
+
+constexpr libvlc_event_type_t FollowedEvents[] = {
+    libvlc_MediaPlayerTimeChanged, libvlc_MediaPlayerPlaying,  libvlc_MediaPlayerPaused,
+    libvlc_MediaPlayerStopped,     libvlc_MediaPlayerEndReached, libvlc_MediaPlayerEncounteredError,
+};
+
+}  // namespace
+
+void PictureClockAttach(libvlc_media_player_t* player) {
+  libvlc_event_manager_t* events = libvlc_media_player_event_manager(player);
+  for (libvlc_event_type_t type : FollowedEvents) libvlc_event_attach(events, type, OnPlayerEvent, nullptr);
+  followed = player;
+}
+
+void PictureClockDetach(libvlc_media_player_t* player) {
+  if (player != followed) return;
+  libvlc_event_manager_t* events = libvlc_media_player_event_manager(player);
+  for (libvlc_event_type_t type : FollowedEvents) libvlc_event_detach(events, type, OnPlayerEvent, nullptr);
+  followed = nullptr;
+}
+
+namespace {
+
+}  // namespace
+
+int64_t PictureTime() {
+  libvlc_media_player_t* player = Playback.VlcPlayer;
+  uint64_t eventsBefore;
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    eventsBefore = anchor.events;
+  }
+  const int64_t reported = libvlc_media_player_get_time(player);
+  const int64_t now = libvlc_clock();
+  Anchor a;
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    // An event that came while get_time ran is newer than what it returned.
+    if (anchor.events == eventsBefore && reported != anchor.reported) {
+      anchor.time = anchor.reported = reported;
+      anchor.clockUs = now;
+    }
+    a = anchor;
+  }
+  if (a.moving) {
+    const float rate = libvlc_media_player_get_rate(player);
+    lastRate = rate > 0 ? rate : 1.0f;
+  }
+  return TimeAt(a, now, a.moving ? lastRate : 1.0f);
+}
+
+bool PictureMoving() {
+  std::lock_guard<std::mutex> lock(guard);
+  return anchor.moving;
+}
+
+int64_t PictureDelay(int64_t from, int64_t to) {
+  if (to <= from) return 0;
+  return static_cast<int64_t>(static_cast<double>(to - from) / lastRate + 0.999);
+}
+
+void PictureSeeked(int64_t target) {
+  const int64_t now = libvlc_clock();
+  std::lock_guard<std::mutex> lock(guard);
+  anchor.time = anchor.reported = target;
+  anchor.clockUs = now;
+}
+
+void PictureClockReset() {
+  std::lock_guard<std::mutex> lock(guard);
+  anchor = Anchor{};
+  followed = nullptr;
+  lastRate = 1.0f;
+}

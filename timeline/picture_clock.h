@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+struct libvlc_media_player_t;
+
+// The time of the frame on screen, in ms of file time, at any moment.
+//
+// libVLC 3 gives no call for it; libvlc_media_player_get_time() moves in
+// steps of about 250 ms (sometimes 500 ms on mp4) and stays put in between,
+// so it trails the picture by up to a step. What was measured here (Debian 12,
+// libVLC 3.0.24, Xvfb, 10 fps test video, a frame's time code read off the
+// screen every few ms, against libvlc_clock()):
+// - While playing, each new value V arrives with a TimeChanged event, and the
+//   frame at V appears 0 to 10 ms after that event: V + (time since the
+//   event) is the picture's time, a few ms ahead of it at most.
+// - set_time(x) raises TimeChanged with x at once and get_time reads x at
+//   once; frame x was on screen 14 ms later, and the next update came 466 ms
+//   after the seek, 16 ms behind x + elapsed.
+// - Pausing takes effect at once: set_pause(1) sent when the estimate
+//   reaches a frame's time still shows that frame; sent 5 ms or more before,
+//   the frame before it stays. The Paused event follows within 1 ms, and
+//   get_time keeps its last stepped value, not the frame on screen.
+// - Going on again: the Playing event comes within 1 ms and the next frame
+//   is on screen when it is due from the paused frame's time.
+// So the clock keeps an anchor (a file time and the libvlc_clock() moment it
+// was true) moved by TimeChanged, Playing and Paused events and by the
+// program's own seeks, and extrapolates from it at the player's rate while
+// playing. It stops extrapolating StallMs after the last anchor, so a player
+// that stalls (buffering, a slow disk) is not run ahead of for long.
+//
+// Every read also looks at get_time(): a value the events have not brought
+// becomes the anchor at once. So while libvlc_clock() stands still the clock
+// reads exactly what the player reports.
+//
+// Events arrive on libVLC's threads; everything else runs on the GUI thread.
+
+// Starts following the player's events; Detach stops before it is released.
+void PictureClockAttach(libvlc_media_player_t* player);
+void PictureClockDetach(libvlc_media_player_t* player);
+
+// The picture's time now; reads the player's reported time.
+int64_t PictureTime();
+
+// Whether the picture is moving (playing, not paused, stopped or ended).
+bool PictureMoving();
+
+// Milliseconds of real time the picture takes from one time to a later one,
+// at the rate the last reading found (0 when to is not later).
+int64_t PictureDelay(int64_t from, int64_t to);
+
+// The program has just asked the player to seek to target: the picture
+// takes it up from now on.
+void PictureSeeked(int64_t target);
+
+// Back to a clock with no player and nothing seen, for a fresh program state.
+void PictureClockReset();
