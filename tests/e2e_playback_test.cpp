@@ -15,6 +15,9 @@ constexpr int64_t HoldBeforeStage7 = 2828036;
 constexpr int64_t ExitSegment2 = 3698156;
 constexpr int64_t FinaleStart = 4257883;
 constexpr int64_t Length = 4356000;
+constexpr int64_t FrameMs = 100;  // the programme test video runs at 10 fps
+constexpr int64_t EndOfExitWindow2 = 798088;
+constexpr int64_t ExitSegment3 = 3783825;
 
 class PlaybackEndToEnd : public EndToEnd {
  protected:
@@ -43,6 +46,15 @@ class PlaybackEndToEnd : public EndToEnd {
     if (!first || !second || *first != *second) return false;
     where = *first;
     return true;
+  }
+
+  // Waits until the frame at time is on screen and presses key at once.
+  bool PressOnFrame(int64_t time, const char* key) {
+    const Rect strip{video_.x, video_.y, video_.width, video_.height / 15};
+    const bool shown = WaitFor([&] { return ReadTimecode(x_->Grab(strip), video_) == time; }, 15s,
+                               1ms);
+    if (shown) Press(key);
+    return shown;
   }
 
   Window form_ = 0;
@@ -81,13 +93,34 @@ TEST_F(PlaybackEndToEnd, PlaybackPausesAtAHoldPointAndSpaceGoesOn) {
   EXPECT_NEAR_FRAME(approach);
   ASSERT_LT(approach, HoldBeforeStage7);
 
+  // The picture stops on the frame that holds the hold point (10 fps: the
+  // frame at 2828000 is on screen from 2828000 to 2828100), or at worst the next.
   int64_t held = 0;
-  ASSERT_TRUE(WaitFor([&] { return HeldAt(held) && held >= HoldBeforeStage7; }, 15s))
+  ASSERT_TRUE(WaitFor([&] { return HeldAt(held) && held >= HoldBeforeStage7 - FrameMs; }, 15s))
       << "did not pause at the hold point";
-  EXPECT_LE(held, HoldBeforeStage7 + 1000) << "overshot the hold point";
+  EXPECT_LE(held, HoldBeforeStage7 + FrameMs) << "overshot the hold point";
 
   Press("space");
   EXPECT_NEAR_FRAME(held + 500, 3000);
+}
+
+// Enter goes by the frame the viewer sees: on each side of the bound between
+// exit windows 2 and 3, a frame two frames clear of it.
+TEST_F(PlaybackEndToEnd, EnterIsJudgedByTheFrameOnScreen) {
+  struct Case {
+    int64_t frame, exitSegment;
+  } cases[] = {
+      {EndOfExitWindow2 - 288, ExitSegment2},  // on screen until 188 ms before the bound
+      {EndOfExitWindow2 + 212, ExitSegment3},  // on screen from 212 ms after it
+  };
+  for (const Case& c : cases) {
+    // Stage 2, then 6 min and 10 s on: 4.9 s before the bound.
+    Press("2");
+    for (int i = 0; i < 6; ++i) Press("Up");
+    Press("Right");
+    ASSERT_TRUE(PressOnFrame(c.frame, "Return")) << "never saw frame " << c.frame;
+    EXPECT_NEAR_FRAME(c.exitSegment, 2000);
+  }
 }
 
 TEST_F(PlaybackEndToEnd, DecisionInTimeOpensTheFinale) {

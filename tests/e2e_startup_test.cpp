@@ -81,6 +81,21 @@ TEST_F(StartupEndToEnd, NoArgumentOpensTheDialogAndCancelShowsUsage) {
   ExpectCleanExit();
 }
 
+// A disk that takes 3 s to give the file's first bytes does not make a good
+// file look unplayable.
+TEST_F(StartupEndToEnd, SlowStorageStillPlays) {
+  const auto launched = std::chrono::steady_clock::now();
+  Launch({TestMedia("v640x480.mp4"), TenSecondsFit},
+         {std::string("LD_PRELOAD=") + SLOW_STORAGE, "SLOW_STORAGE_FIRST_MS=3000"});
+  const Window form = WaitForMainWindow(20s);
+  ASSERT_NE(form, 0u);
+  EXPECT_GE(std::chrono::steady_clock::now() - launched, 3s) << "the storage was not slow";
+  EXPECT_TRUE(WaitForFrame(x_->Geometry(Panel(form)), [](int64_t t) { return t <= 9000; }))
+      << "no frame";
+  x_->AskToClose(form);
+  ExpectCleanExit();
+}
+
 TEST_F(StartupEndToEnd, UnusableFilesEndInAMessageAndStatusZero) {
   const std::string random = testing::TempDir() + "/random-e2e.mp4";
   {
@@ -89,7 +104,12 @@ TEST_F(StartupEndToEnd, UnusableFilesEndInAMessageAndStatusZero) {
     for (int i = 0; i < 200000; ++i) out.put(static_cast<char>(bytes()));
   }
   for (const std::string& file : {TestMedia("v640x480.mp4"), random}) {
+    const auto launched = std::chrono::steady_clock::now();
     Launch({file});
+    // A file the player has opened and cannot measure is answered about a
+    // second after launch, not after the 10 s a slow disk may take.
+    ASSERT_TRUE(WaitFor([&] { return x_->FindViewable("Tessovar", 1, 799) != 0; }, 10s));
+    EXPECT_LT(std::chrono::steady_clock::now() - launched, 2s) << file;
     AnswerMessageBox();
     ExpectCleanExit();
     EXPECT_EQ(x_->FindViewable("Tessovar"), 0u) << "no window left behind";

@@ -36,15 +36,24 @@ void Log(const char* name, int64_t arg = 0, std::string text = {}) {
 void Reset() {
   script = Script{};
   calls.clear();
+  attached.clear();
 }
 
 void Fire(libvlc_event_type_t type, int64_t newTime) {
-  const auto found = attached.find(type);
-  if (found == attached.end()) return;
+  // libVLC sets the player's state before it sends the event.
+  switch (type) {
+    case libvlc_MediaPlayerPlaying: script.state = libvlc_Playing; break;
+    case libvlc_MediaPlayerPaused: script.state = libvlc_Paused; break;
+    case libvlc_MediaPlayerStopped: script.state = libvlc_Stopped; break;
+    case libvlc_MediaPlayerEndReached: script.state = libvlc_Ended; break;
+    case libvlc_MediaPlayerEncounteredError: script.state = libvlc_Error; break;
+    default: break;
+  }
   libvlc_event_t event{};
   event.type = type;
   event.u.media_player_time_changed.new_time = newTime;
-  found->second.first(&event, found->second.second);
+  const auto found = attached.find(type);
+  if (found != attached.end()) found->second.first(&event, found->second.second);
 }
 
 int AttachedEvents() { return static_cast<int>(attached.size()); }

@@ -43,7 +43,8 @@ std::vector<std::string> CallNames();
 std::vector<Call> CallsNamed(const std::string& name);
 
 // Delivers a player event to whatever the program attached, as libVLC's own
-// threads do; newTime is the TimeChanged value.
+// threads do, after setting the state it stands for; newTime is the
+// TimeChanged value.
 void Fire(libvlc_event_type_t type, int64_t newTime = 0);
 int AttachedEvents();  // callbacks attached and not yet detached
 

@@ -5,9 +5,10 @@ dir=${1:?usage: make_test_media.sh DIR}
 make_video="$(dirname "$0")/../tools/make_test_video.sh"
 mkdir -p "$dir"
 
-# The programme's full length, for the keys and hold points; and a copy
-# with 2 s of other material before the programme, played at offset 2000.
-"$make_video" "$dir/programme.mp4" 4356000 320x240 0
+# The programme's full length, for the keys and hold points, at 10 fps so
+# that every frame's time code is exact; and a copy with 2 s of other
+# material before the programme, played at offset 2000.
+"$make_video" "$dir/programme.mp4" 4356000 320x240 0 0 10
 "$make_video" "$dir/programme_lead_in.mp4" 4358000 320x240 0 2000
 # Short files, played with an offset that makes their length fit:
 # at -4296000 the length window is 59564 to 60564 ms.

@@ -90,10 +90,18 @@ int64_t PictureTime() {
     eventsBefore = anchor.events;
   }
   const int64_t reported = libvlc_media_player_get_time(player);
+  const bool playing = libvlc_media_player_get_state(player) == libvlc_Playing;
   const int64_t now = libvlc_clock();
   Anchor a;
   {
     std::lock_guard<std::mutex> lock(guard);
+    // The state is set before its event is sent: an event still on its way
+    // is taken up here, at the moment it is first seen.
+    if (anchor.events == eventsBefore && playing != anchor.moving) {
+      anchor.time = TimeAt(anchor, now, lastRate);
+      anchor.clockUs = now;
+      anchor.moving = playing;
+    }
     // An event that came while get_time ran is newer than what it returned.
     if (anchor.events == eventsBefore && reported != anchor.reported) {
       anchor.time = anchor.reported = reported;

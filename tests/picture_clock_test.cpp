@@ -1,0 +1,116 @@
+#include "picture_clock.h"
+
+#include "test_support.h"
+
+namespace {
+
+class PictureClockTest : public FreshState {
+ protected:
+  void SetUp() override {
+    FreshState::SetUp();
+    Programme();  // attached, and the Playing event seen
+  }
+  static void After(int64_t ms) { fakevlc::script.clockUs += ms * 1000; }
+  // libVLC steps its reported time and says so with an event.
+  static void Step(int64_t time) {
+    fakevlc::script.time = time;
+    fakevlc::Fire(libvlc_MediaPlayerTimeChanged, time);
+  }
+};
+
+TEST_F(PictureClockTest, ReadsThePlayersTimeWhileTheClockStandsStill) {
+  for (int64_t reported : {0, 12345, 9000, -1}) {
+    fakevlc::script.time = reported;
+    EXPECT_EQ(PictureTime(), reported);
+  }
+}
+
+TEST_F(PictureClockTest, RunsOnBetweenTheQuarterSecondSteps) {
+  // The reported time steps every 250 ms; the picture moves every millisecond.
+  Step(10000);
+  for (int64_t ms : {0, 40, 130, 249}) {
+    SCOPED_TRACE(ms);
+    fakevlc::script.clockUs = 1000000 + ms * 1000;
+    EXPECT_EQ(PictureTime(), 10000 + ms);
+  }
+  fakevlc::script.clockUs = 1000000 + 250 * 1000;
+  Step(10250);
+  After(100);
+  EXPECT_EQ(PictureTime(), 10350);
+}
+
+TEST_F(PictureClockTest, AValueWithoutItsEventCountsFromWhenItIsFirstSeen) {
+  Step(5000);
+  After(200);
+  fakevlc::script.time = 5250;  // read before its event arrived
+  EXPECT_EQ(PictureTime(), 5250);
+  After(30);
+  EXPECT_EQ(PictureTime(), 5280);
+}
+
+TEST_F(PictureClockTest, AStalledPlayerIsNotRunAheadOfForLong) {
+  Step(20000);
+  After(400);
+  EXPECT_EQ(PictureTime(), 20400);
+  After(5000);  // no update: buffering, a slow disk
+  EXPECT_EQ(PictureTime(), 20600);
+}
+
+TEST_F(PictureClockTest, HoldsTheFrameWhilePausedAndGoesOnFromIt) {
+  Step(30000);
+  After(120);
+  fakevlc::Fire(libvlc_MediaPlayerPaused);
+  EXPECT_FALSE(PictureMoving());
+  After(3000);
+  // get_time still says 30000, its last step; the frame on screen is 30120.
+  EXPECT_EQ(PictureTime(), 30120);
+  fakevlc::Fire(libvlc_MediaPlayerPlaying);
+  EXPECT_TRUE(PictureMoving());
+  After(80);
+  EXPECT_EQ(PictureTime(), 30200);
+}
+
+TEST_F(PictureClockTest, TakesUpASeekAtOnce) {
+  Step(40000);
+  After(200);
+  fakevlc::script.time = 1000;  // set_time reads back at once
+  PictureSeeked(1000);
+  EXPECT_EQ(PictureTime(), 1000);
+  After(50);
+  EXPECT_EQ(PictureTime(), 1050);
+  // Paused, a seek lands and stays.
+  fakevlc::Fire(libvlc_MediaPlayerPaused);
+  fakevlc::script.time = 7000;
+  PictureSeeked(7000);
+  After(500);
+  EXPECT_EQ(PictureTime(), 7000);
+}
+
+TEST_F(PictureClockTest, EndOfPlaybackStopsIt) {
+  for (libvlc_event_type_t end :
+       {libvlc_MediaPlayerEndReached, libvlc_MediaPlayerStopped, libvlc_MediaPlayerEncounteredError}) {
+    fakevlc::Fire(libvlc_MediaPlayerPlaying);
+    Step(50000);
+    After(100);
+    fakevlc::Fire(end);
+    After(400);
+    EXPECT_EQ(PictureTime(), 50100) << end;
+  }
+}
+
+TEST_F(PictureClockTest, FollowsThePlayersRate) {
+  fakevlc::script.rate = 2.0f;
+  Step(60000);
+  After(100);
+  EXPECT_EQ(PictureTime(), 60200);
+  EXPECT_EQ(PictureDelay(60200, 60300), 50);
+  EXPECT_EQ(PictureDelay(60300, 60200), 0);
+}
+
+TEST_F(PictureClockTest, DetachLetsGoOfTheEvents) {
+  EXPECT_GT(fakevlc::AttachedEvents(), 0);
+  PictureClockDetach(Playback.VlcPlayer);
+  EXPECT_EQ(fakevlc::AttachedEvents(), 0);
+}
+
+}  // namespace
