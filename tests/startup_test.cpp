@@ -266,6 +266,48 @@ TEST(PanelPlacement, CentresSmallerVideoAndFillsOtherwise) {
   }
 }
 
+// The measuring wait ends as soon as length and size are known; a second
+// after launch for a file the player has opened and cannot measure; after
+// 10 s for one it is still opening.
+TEST_F(StartupTest, MeasuringWaitEndsAtTheFirstOfItsThreeEndings) {
+  struct Case {
+    const char* name;
+    libvlc_state_t state;     // while nothing is known
+    int64_t knownAfterMs;     // when length and size become known; -1: never
+    int waitedMs;
+    bool plays;
+  } cases[] = {
+      {"known at once", libvlc_Paused, 0, 10, true},
+      {"known after 350 ms", libvlc_Opening, 350, 350, true},
+      {"damaged: paused, no length", libvlc_Paused, -1, 1000, false},
+      {"empty: ended, no length", libvlc_Ended, -1, 1000, false},
+      {"slow disk: opening for 3 s", libvlc_Opening, 3000, 3000, true},
+      {"buffering for 4 s", libvlc_Buffering, 4000, 4000, true},
+      {"opening for ever", libvlc_Opening, -1, 10000, false},
+  };
+  for (const Case& c : cases) {
+    FreshState::SetUp();
+    const int64_t startUs = fakevlc::script.clockUs;
+    auto known = [&] {
+      return c.knownAfterMs >= 0 && fakevlc::script.clockUs - startUs >= c.knownAfterMs * 1000;
+    };
+    recshell::setup.onSleep = [&](int ms) {
+      fakevlc::script.clockUs += int64_t{ms} * 1000;
+      fakevlc::script.length = known() ? 4356000 : -1;
+      fakevlc::script.sizeResult = known() ? 0 : -1;
+      fakevlc::script.state = known() ? libvlc_Paused : c.state;
+    };
+    fakevlc::script.length = -1;
+    fakevlc::script.sizeResult = -1;
+    fakevlc::script.state = c.state;
+    StartWith({Video});
+    const auto sleeps = std::count(recshell::events.begin(), recshell::events.end(), "sleep 10");
+    EXPECT_EQ(sleeps * 10, c.waitedMs) << c.name;
+    EXPECT_EQ(Playback.Playing, c.plays ? 1 : 0) << c.name;
+    ReleasePlayer();
+  }
+}
+
 TEST_F(StartupTest, UnknownVideoSizeFillsTheScreen) {
   fakevlc::script.sizeResult = -1;
   StartWith({Video});
