@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "interaction.h"
 #include "x11_session.h"
 #include "xvfb.h"
 
@@ -20,8 +21,6 @@ namespace {
 constexpr auto PlaybackWindow = 20s;
 constexpr auto ScreenPoll = 5ms;
 constexpr int Rounds = 3;  // reading the strip takes about as long again
-constexpr int64_t Stage3 = 800551, Stage5 = 1538789;
-constexpr int64_t Stage6 = 2012137, HoldBeforeStage7 = 2828036;
 
 struct Player {
   std::string name, binary;
@@ -39,7 +38,7 @@ double MsSince(Clock::time_point start) {
 
 // The time code anywhere across the top of the screen (the video fills it).
 std::optional<int64_t> TimeOnScreen(X11Session& x, const Rect& screen) {
-  return ReadTimecode(x.Grab({0, 0, screen.width, screen.height / 15}), screen);
+  return ReadTimecode(x.Grab({0, 0, screen.width, screen.height / 15}), screen, BenchFrameMs);
 }
 
 Cost MeasurePlayback(const Player& player) {
@@ -73,57 +72,6 @@ Cost MedianCost(const std::vector<Cost>& runs) {
     rss.push_back(static_cast<double>(c.peakRssKib));
   }
   return {Median(frame), Median(cpu), static_cast<long>(Median(rss))};
-}
-
-struct Interaction {
-  std::vector<double> keyToFrameMs, overshootMs;
-};
-
-// Key presses and hold points in tessovar itself.
-Interaction MeasureInteraction(const std::string& video) {
-  Xvfb server;
-  X11Session x;
-  const Rect screen = x.Geometry(DefaultRootWindow(x.display()));
-  Program program({video});
-  Interaction result;
-  Window form = 0;
-  WaitFor([&] { return (form = x.FindViewable("Tessovar", 800, 800)) != 0; }, 15s);
-  if (!form || !WaitFor([&] { return TimeOnScreen(x, screen).has_value(); }, 15s)) return result;
-  x.Focus(form);
-
-  for (int i = 0; i < 6; ++i) {
-    const bool three = i % 2 == 0;
-    const int64_t target = three ? Stage3 : Stage5;
-    const auto pressed = Clock::now();
-    x.PressKeysym(three ? "3" : "5");
-    if (WaitFor([&] {
-          const auto t = TimeOnScreen(x, screen);
-          return t && *t >= target - 100 && *t <= target + 1000;
-        }, 5s, ScreenPoll)) {
-      result.keyToFrameMs.push_back(MsSince(pressed));
-    }
-    std::this_thread::sleep_for(700ms);
-  }
-
-  // About 6 s before the hold before stage 7, then back 10 s and on, again and again.
-  for (const char* key : {"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"}) x.PressKeysym(key);
-  for (int approach = 0; approach < 5; ++approach) {
-    std::optional<int64_t> previous, held;
-    WaitFor([&] {
-      std::this_thread::sleep_for(500ms);
-      const auto now = TimeOnScreen(x, screen);
-      const bool still = now && previous && *now == *previous && *now >= HoldBeforeStage7 - 100;
-      previous = now;
-      if (still) held = now;
-      return still;
-    }, 30s);
-    if (!held) break;
-    result.overshootMs.push_back(static_cast<double>(*held - HoldBeforeStage7));
-    x.PressKeysym("Left");
-    x.PressKeysym("space");
-  }
-  program.Stop();
-  return result;
 }
 
 }  // namespace
@@ -162,17 +110,22 @@ int main(int argc, char** argv) {
   }
   std::vector<Cost> costs;
   for (const std::vector<Cost>& r : runs) costs.push_back(MedianCost(r));
-  std::fprintf(stderr, "measuring keys and hold points...\n");
-  const Interaction interaction = MeasureInteraction(shared);
+  std::fprintf(stderr, "measuring keys...\n");
+  const std::vector<double> keyToFrame = MeasureKeyToFrame(shared);
+  std::fprintf(stderr, "measuring hold points...\n");
+  const std::vector<double> overshoot = MeasureHoldOvershoot(shared);
+  std::fprintf(stderr, "measuring decision edges...\n");
+  const std::vector<EdgePress> edges = MeasureDecisionEdges(shared);
   std::filesystem::remove(shared);
 
   const Cost& base = costs[1];
-  std::printf("\n%-12s %14s %10s %12s %9s %16s\n", "player", "first frame ms", "CPU s", "CPU / bare",
-              "peak MB", "RSS - bare MB");
+  std::printf("\n%-12s %14s %12s %10s %12s %9s %16s\n", "player", "first frame ms", "frame / bare",
+              "CPU s", "CPU / bare", "peak MB", "RSS - bare MB");
   for (size_t i = 0; i < players.size(); ++i) {
     const Cost& c = costs[i];
-    std::printf("%-12s %14.0f %10.2f %12.3f %9.1f %16.1f\n", players[i].name.c_str(), c.firstFrameMs,
-                c.cpuSeconds, c.cpuSeconds / base.cpuSeconds, c.peakRssKib / 1024.0,
+    std::printf("%-12s %14.0f %12.2f %10.2f %12.3f %9.1f %16.1f\n", players[i].name.c_str(),
+                c.firstFrameMs, c.firstFrameMs / base.firstFrameMs, c.cpuSeconds,
+                c.cpuSeconds / base.cpuSeconds, c.peakRssKib / 1024.0,
                 (c.peakRssKib - base.peakRssKib) / 1024.0);
   }
   std::printf("(medians of %d runs; CPU and memory over launch, first frame, then %lld s of playback)\n",
@@ -183,7 +136,20 @@ int main(int argc, char** argv) {
                 *std::min_element(v.begin(), v.end()), Median(v), *std::max_element(v.begin(), v.end()),
                 v.size());
   };
-  row("key to frame, ms", interaction.keyToFrameMs);
-  row("hold-point overshoot, ms", interaction.overshootMs);
+  row("key to frame, ms", keyToFrame);
+  row("hold-point overshoot, ms", overshoot);
+  std::vector<double> overshootFrames;
+  for (double ms : overshoot) overshootFrames.push_back(ms / BenchFrameMs);
+  if (!overshootFrames.empty()) {
+    std::printf("%-26s min %6.2f  median %6.2f  max %6.2f  (frames of %lld ms)\n", "hold-point overshoot",
+                *std::min_element(overshootFrames.begin(), overshootFrames.end()), Median(overshootFrames),
+                *std::max_element(overshootFrames.begin(), overshootFrames.end()),
+                static_cast<long long>(BenchFrameMs));
+  }
+  std::printf("\n%-34s %7s %8s  %s\n", "Enter near a bound", "frames", "side", "what it did");
+  for (const EdgePress& e : edges) {
+    std::printf("%-34s %7d %8s  %s\n", e.edge.c_str(), e.frames, e.inside ? "inside" : "outside",
+                e.did.c_str());
+  }
   return 0;
 }

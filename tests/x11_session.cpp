@@ -169,8 +169,9 @@ X11Session::Screen X11Session::Grab(const Rect& area) {
 }
 
 // The strip across the top fifteenth of each frame: 20 cells, white, 17 bits
-// of tenths of a second (least significant first), black, white.
-std::optional<int64_t> ReadTimecode(const X11Session::Screen& screen, const Rect& video) {
+// of time code units (least significant first), black, white.
+std::optional<int64_t> ReadTimecode(const X11Session::Screen& screen, const Rect& video,
+                                    int64_t unitMs) {
   if (screen.luma.empty() || video.width < 20 || video.height < 30) return std::nullopt;
   const int y = video.y + video.height / 30;
   auto bit = [&](int cell) {
@@ -182,13 +183,13 @@ std::optional<int64_t> ReadTimecode(const X11Session::Screen& screen, const Rect
     return -1;
   };
   if (bit(0) != 1 || bit(18) != 0 || bit(19) != 1) return std::nullopt;
-  int64_t tenths = 0;
+  int64_t units = 0;
   for (int cell = 17; cell >= 1; --cell) {
     const int b = bit(cell);
     if (b < 0) return std::nullopt;
-    tenths = tenths * 2 + b;
+    units = units * 2 + b;
   }
-  return tenths * 100;
+  return units * unitMs;
 }
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout,

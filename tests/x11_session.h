@@ -67,9 +67,11 @@ class X11Session {
   Display* display_;
 };
 
-// The file time drawn into the frame shown in videoRect, in ms (100 ms steps),
-// or nothing when no frame of a test video is there.
-std::optional<int64_t> ReadTimecode(const X11Session::Screen& screen, const Rect& videoRect);
+// The file time drawn into the frame shown in videoRect, in ms (steps of the
+// video's time code unit, 100 ms unless it was made with another), or
+// nothing when no frame of a test video is there.
+std::optional<int64_t> ReadTimecode(const X11Session::Screen& screen, const Rect& videoRect,
+                                    int64_t unitMs = 100);
 
 // Polls until done() holds or the time runs out; returns done()'s last answer.
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout,

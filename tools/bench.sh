@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 tools/install_deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target tessovar bare_player bench >/dev/null
-video=build/media/bench_800x600.mp4
+# Its time code numbers the frames (40 ms each), so one frame can be told
+# from the next.
+video=build/media/bench_800x600_frames.mp4
 echo "Rendering the benchmark video (once)..." >&2
-tools/make_test_video.sh "$video" 4356000 800x600 1 0 25
+tools/make_test_video.sh "$video" 4356000 800x600 1 0 25 40
 build/bench/bench "$video" build/bench/bare_player 2> >(grep --line-buffered '^measuring' >&2)

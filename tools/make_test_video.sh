@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # Renders a test video with ffmpeg.
 #
-#   make_test_video.sh OUTPUT LENGTH_MS WIDTHxHEIGHT AUDIO_TRACKS [LEAD_IN_MS [FPS]]
+#   make_test_video.sh OUTPUT LENGTH_MS WIDTHxHEIGHT AUDIO_TRACKS [LEAD_IN_MS [FPS [UNIT_MS]]]
 #
 # Every frame carries the file time twice: as text, and as a strip of 20 cells
 # along its top edge that a test reads back from a screenshot. Cell 0 and
 # cell 19 are white, cell 18 is black (they tell a real frame from an empty
-# screen); cells 1 to 17 hold the file time in tenths of a second, least
+# screen); cells 1 to 17 hold the file time in units of UNIT_MS (100 unless
+# given: tenths of a second; one frame's length numbers the frames), least
 # significant bit first, white for 1. LEAD_IN_MS shows a red lead-in before
 # the programme's start, so an offset can be seen working. The container
 # follows the output's extension. An existing OUTPUT is left as it is.
 set -euo pipefail
 
 if [ $# -lt 4 ]; then
-  echo "usage: $0 OUTPUT LENGTH_MS WIDTHxHEIGHT AUDIO_TRACKS [LEAD_IN_MS [FPS]]" >&2
+  echo "usage: $0 OUTPUT LENGTH_MS WIDTHxHEIGHT AUDIO_TRACKS [LEAD_IN_MS [FPS [UNIT_MS]]]" >&2
   exit 2
 fi
-out=$1 length_ms=$2 size=$3 tracks=$4 lead_in_ms=${5:-0} fps=${6:-5}
+out=$1 length_ms=$2 size=$3 tracks=$4 lead_in_ms=${5:-0} fps=${6:-5} unit_ms=${7:-100}
 [ -s "$out" ] && exit 0
 
 width=${size%x*} height=${size#*x}
@@ -31,7 +32,7 @@ pix_fmt=yuv420p
 if (( width % 2 || height % 2 )); then pix_fmt=yuv444p; fi
 
 strip="color=c=black:s=20x1:r=$fps:d=$seconds,format=gray,\
-geq=lum='st(0,X);st(1,floor(T*10+0.5));\
+geq=lum='st(0,X);st(1,floor(T*1000/$unit_ms+0.5));\
 if(eq(ld(0),0)+eq(ld(0),19),255,if(eq(ld(0),18),0,255*mod(floor(ld(1)/pow(2,ld(0)-1)),2)))',\
 scale=${width}:${strip_h}:flags=neighbor,format=$pix_fmt[strip]"
 body="color=c=0x303040:s=${width}x$(( height - strip_h )):r=$fps:d=$seconds,\

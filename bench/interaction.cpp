@@ -1,0 +1,183 @@
+#include "interaction.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "x11_session.h"
+#include "xvfb.h"
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int64_t Stage3 = 800551, Stage5 = 1538789;
+constexpr int64_t HoldBeforeStage7 = 2828036, Gate = 3606148, EndOfExit1 = 3696989,
+                  EndOfExit2 = 3780113;
+constexpr int64_t ExitSegment2 = 3698156, ExitSegment3 = 3783825, FinaleStart = 4257883;
+constexpr int64_t Window8Opens = 3517309, Window8Closes = 3532751, EndOfExitWindow2 = 798088;
+constexpr int ApproachesPerHold = 5;
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// tessovar on a private screen, playing the benchmark video.
+class Session {
+ public:
+  explicit Session(const std::string& video) : program_({video}) {
+    screen_ = x_.Geometry(DefaultRootWindow(x_.display()));
+    Window form = 0;
+    WaitFor([&] { return (form = x_.FindViewable("Tessovar", 800, 800)) != 0; }, 15s);
+    ready_ = form && WaitFor([&] { return Time().has_value(); }, 15s);
+    if (ready_) x_.Focus(form);
+  }
+  bool Ready() const { return ready_; }
+
+  std::optional<int64_t> Time() {
+    return ReadTimecode(x_.Grab({0, 0, screen_.width, screen_.height / 15}), screen_, BenchFrameMs);
+  }
+  void Press(const char* key) { x_.PressKeysym(key); }
+  void Keys(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) Press(key);
+  }
+  // Presses key the moment the frame at time is on screen.
+  bool PressOnFrame(int64_t time, const char* key) {
+    if (!WaitFor([&] { return Time() == time; }, 20s, 1ms)) return false;
+    Press(key);
+    return true;
+  }
+  // Waits for a frame within [from, to]; the one seen, or nothing.
+  std::optional<int64_t> WaitBetween(int64_t from, int64_t to, std::chrono::milliseconds timeout) {
+    std::optional<int64_t> seen;
+    return WaitFor([&] { return (seen = Time()) && *seen >= from && *seen <= to; }, timeout, 2ms)
+               ? seen
+               : std::nullopt;
+  }
+  // The frame playback holds on once it has stood still for half a second.
+  std::optional<int64_t> Held(std::chrono::milliseconds timeout) {
+    std::optional<int64_t> previous, held;
+    WaitFor([&] {
+      const auto now = Time();
+      if (now && previous && *now == *previous) held = now;
+      previous = now;
+      return held.has_value();
+    }, timeout, 500ms);
+    return held;
+  }
+
+ private:
+  Xvfb server_;
+  X11Session x_;
+  Program program_;
+  Rect screen_{};
+  bool ready_ = false;
+};
+
+}  // namespace
+
+std::vector<double> MeasureKeyToFrame(const std::string& video) {
+  Session s(video);
+  std::vector<double> ms;
+  if (!s.Ready()) return ms;
+  for (int i = 0; i < 6; ++i) {
+    const bool three = i % 2 == 0;
+    const int64_t target = three ? Stage3 : Stage5;
+    const auto pressed = Clock::now();
+    s.Press(three ? "3" : "5");
+    if (s.WaitBetween(target - BenchFrameMs, target + 1000, 5s)) ms.push_back(MsSince(pressed));
+    std::this_thread::sleep_for(700ms);
+  }
+  return ms;
+}
+
+std::vector<double> MeasureHoldOvershoot(const std::string& video) {
+  struct Approach {
+    int64_t hold;
+    std::initializer_list<const char*> keys;  // to a few seconds before it
+  } approaches[] = {
+      {HoldBeforeStage7, {"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"}},
+      {Gate, {"7", "Prior", "Up", "Up", "Right", "Right", "Right", "Right", "Right"}},
+      {EndOfExit1, {"1", "Right", "Return", "Up", "Right", "Right"}},
+      {EndOfExit2, {"2", "Right", "Return", "Up", "Right", "Right"}},
+  };
+  std::vector<double> overshoot;
+  for (const Approach& a : approaches) {
+    Session s(video);  // a new run each: the gate is only ever undecided once
+    if (!s.Ready()) continue;
+    for (const char* key : a.keys) s.Press(key);
+    for (int i = 0; i < ApproachesPerHold; ++i) {
+      const auto held = s.Held(30s);
+      if (!held || *held < a.hold - 2000) break;
+      overshoot.push_back(static_cast<double>(*held - a.hold));
+      s.Keys({"Left", "space"});  // 10 s back, and on again
+    }
+  }
+  return overshoot;
+}
+
+namespace {
+
+// Enter at a frame near the bound between exit windows 2 and 3: where it lands.
+std::string ExitBoundPress(Session& s, int64_t frame) {
+  s.Keys({"2", "Up", "Up", "Up", "Up", "Up", "Up", "Right"});  // 4.9 s before the bound
+  if (!s.PressOnFrame(frame, "Return")) return "frame not seen";
+  const auto landed = s.WaitBetween(ExitSegment2 - 100, ExitSegment3 + 3000, 5s);
+  if (!landed) return "did not land";
+  return *landed >= ExitSegment3 ? "exit segment 3" : "exit segment 2";
+}
+
+// Enter at a frame near decision window 8 in a new run: whether it paused,
+// and what the finale gate then did.
+std::string DecisionPress(const std::string& video, int64_t frame) {
+  Session s(video);
+  if (!s.Ready()) return "no start";
+  s.Keys({"7", "Prior", "Up", "Right", "Right"});  // to 3514084
+  if (frame > Window8Opens + 5000) s.Press("Right");
+  if (!s.PressOnFrame(frame, "Return")) return "frame not seen";
+  std::this_thread::sleep_for(300ms);
+  const auto a = s.Time();
+  std::this_thread::sleep_for(300ms);
+  const bool paused = a && s.Time() == a;
+  if (!paused) return "nothing";
+  // On to 3 to 10 s before the gate, and through it.
+  s.Press("Up");
+  for (int64_t at = frame + 70000; at <= Gate - 3000; at += 10000) s.Press("Right");
+  s.Press("space");
+  if (s.WaitBetween(FinaleStart - 100, FinaleStart + 3000, 15s)) return "paused; finale at the gate";
+  return "paused; held at the gate";
+}
+
+}  // namespace
+
+std::vector<EdgePress> MeasureDecisionEdges(const std::string& video) {
+  // The frame k frames inside or outside a bound: inside means the window's
+  // side, so after a bound that opens the window, before one that closes it.
+  auto frameNear = [](int64_t bound, int k, bool after) {
+    const int64_t firstAfter = (bound + BenchFrameMs - 1) / BenchFrameMs * BenchFrameMs;
+    const int64_t lastBefore = bound / BenchFrameMs * BenchFrameMs - BenchFrameMs;
+    return after ? firstAfter + (k - 1) * BenchFrameMs : lastBefore - (k - 1) * BenchFrameMs;
+  };
+  std::vector<EdgePress> presses;
+  {
+    Session s(video);
+    for (int k : {1, 2, 3, 5}) {
+      for (bool inside : {true, false}) {
+        const std::string did = s.Ready() ? ExitBoundPress(s, frameNear(EndOfExitWindow2, k, !inside))
+                                          : "no start";
+        presses.push_back({"exit window 2 ends (798088)", k, inside, did});
+      }
+    }
+  }
+  for (int k : {1, 2, 3, 5}) {
+    for (bool inside : {true, false}) {
+      presses.push_back({"decision window 8 opens (3517309)", k, inside,
+                         DecisionPress(video, frameNear(Window8Opens, k, inside))});
+      presses.push_back({"decision window 8 closes (3532751)", k, inside,
+                         DecisionPress(video, frameNear(Window8Closes, k, !inside))});
+    }
+  }
+  return presses;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// What the viewer sees of tessovar's timing, read off the screen of the
+// benchmark video, whose time code numbers its 25 fps frames.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int64_t BenchFrameMs = 40;
+
+// Digit key to the new position on screen, ms.
+std::vector<double> MeasureKeyToFrame(const std::string& video);
+
+// The frame ordinary playback stops on at hold points, less the hold point's
+// time, ms; over several approaches to each of several hold points and the gate.
+std::vector<double> MeasureHoldOvershoot(const std::string& video);
+
+// Enter pressed while the screen shows a frame a few frames inside or
+// outside a window bound, and what the program did.
+struct EdgePress {
+  std::string edge;  // which bound
+  int frames;        // how far from it, in whole frames on screen
+  bool inside;       // on the window's side of the bound
+  std::string did;
+};
+std::vector<EdgePress> MeasureDecisionEdges(const std::string& video);
