@@ -1,6 +1,9 @@
-// Program entry: tessovar [video] [offset]
+// Program entry: tessovar [video] [offset] [--help | --version | --verbose]
 #include "application.h"
 #include "main_form.h"
+#include "options.h"
+#include "playback_state.h"
+#include "shell.h"
 #include "startup.h"
 
 #include <X11/Xlib.h>  // after Qt: Xlib defines macros that clash with it
@@ -30,6 +33,12 @@ bool XDisplayReachable() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered without a display: they work over ssh too.
+  const ProgramOptions options = ReadOptions(argc, argv, ShellIsExistingFile);
+  if (options.help) return PrintHelp(stdout), 0;
+  if (options.version) return PrintVersion(stdout), 0;
+  Playback.VlcVerbose = options.verbose ? 1 : 0;
+
   XInitThreads();  // libVLC's video output talks to X from its own threads
   PrepareQtEnvironment();
   if (!XDisplayReachable()) {

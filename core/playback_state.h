@@ -15,6 +15,7 @@ struct PlaybackState {
   libvlc_media_player_t* VlcPlayer;
   int32_t AudioTrackCount;            // as the player reports it
   int32_t* AudioTrackIds;             // in the order of the player's track list
+  char** AudioTrackNames;             // the list's names for the same entries
   int32_t AudioTrackListed;           // entries of AudioTrackIds the list filled
   int32_t AudioTrackIndex;            // last entry chosen by the cycle key
   uint8_t Playing;                    // the tick acts only while this is 1
@@ -22,6 +23,8 @@ struct PlaybackState {
   int64_t LastTime;                   // playback time seen by the previous tick
   int32_t HoldArmed;                  // 1 + the hold point the hold timer waits for; 0: none
   int32_t Verdict;                    // see timeline/programme.h
+  uint32_t VideoHeight;               // as measured at start-up; the screen's when unknown
+  uint8_t VlcVerbose;                 // 1: libVLC logs to standard error
   int32_t ErrorCode;                  // start-up outcome, 0 = success
   char VlcErrorText[200];             // the libVLC step that failed
 };

@@ -8,6 +8,8 @@
 #include <new>
 #include <string>
 
+#include "length_hint.h"
+#include "options.h"
 #include "picture_clock.h"
 #include "playback_state.h"
 #include "programme.h"
@@ -42,19 +44,25 @@ bool CopyPathIfItFits(const char* path, std::size_t length, char (&videoPath)[Me
   return true;
 }
 
-// Every argument is either the video (an existing file whose path fits) or
-// the offset; a later one of either kind wins.
-void ReadCommandLine(char (&videoPath)[MessageCapacity]) {
+// Every argument is the video (an existing file whose path fits), an option
+// word, or the offset; a later one of either kind wins. Returns whether an
+// offset was given.
+bool ReadCommandLine(char (&videoPath)[MessageCapacity]) {
+  bool offsetGiven = false;
   for (int i = 1; i <= ShellArgCount(); ++i) {
     const char* arg = ShellArg(i);
-    if (!ShellIsExistingFile(arg) || !CopyPathIfItFits(arg, std::strlen(arg), videoPath)) {
-      Playback.StartOffset = ParseOffset(arg);
-    }
+    if (ShellIsExistingFile(arg) && CopyPathIfItFits(arg, std::strlen(arg), videoPath)) continue;
+    if (IsOptionWord(arg)) continue;  // read before the display was opened
+    Playback.StartOffset = ParseOffset(arg);
+    offsetGiven = true;
   }
+  return offsetGiven;
 }
 
 void OpenPlayer(const char* videoPath) {
-  Playback.VlcInstance = libvlc_new(0, nullptr);
+  // libVLC keeps its log to itself unless the viewer asked for it.
+  static const char* const Quiet[] = {"--quiet"};
+  Playback.VlcInstance = Playback.VlcVerbose ? libvlc_new(0, nullptr) : libvlc_new(1, Quiet);
   if (!Playback.VlcInstance) return Fail(outcome::VlcFailed, "libvlc_new() failed!");
   libvlc_media_t* media = libvlc_media_new_path(Playback.VlcInstance, videoPath);
   if (!media) return Fail(outcome::VlcFailed, "libvlc_media_new_path() failed!");
@@ -110,7 +118,8 @@ void CollectAudioTracks() {
   Playback.AudioTrackCount = libvlc_audio_get_track_count(Playback.VlcPlayer);
   if (Playback.AudioTrackCount < 2) return;
   Playback.AudioTrackIds = new (std::nothrow) int32_t[Playback.AudioTrackCount]();
-  if (!Playback.AudioTrackIds) return Fail(outcome::OutOfMemory);
+  Playback.AudioTrackNames = new (std::nothrow) char*[Playback.AudioTrackCount]();
+  if (!Playback.AudioTrackIds || !Playback.AudioTrackNames) return Fail(outcome::OutOfMemory);
   libvlc_track_description_t* list = libvlc_audio_get_track_description(Playback.VlcPlayer);
   if (!list) {
     Playback.AudioTrackCount = 0;
@@ -119,18 +128,23 @@ void CollectAudioTracks() {
   int32_t filled = 0;
   for (const libvlc_track_description_t* d = list; d && filled < Playback.AudioTrackCount;
        d = d->p_next) {
+    Playback.AudioTrackNames[filled] = d->psz_name ? strdup(d->psz_name) : nullptr;
     Playback.AudioTrackIds[filled++] = d->i_id;
   }
   Playback.AudioTrackListed = filled;
   libvlc_track_description_list_release(list);
 }
 
-void ReportFailure() {
+void ReportFailure(bool offsetGiven) {
   char message[MessageCapacity];
   FormatOutcomeMessage(Playback.ErrorCode, Playback.VlcErrorText, message, sizeof message);
+  std::string text = message;
+  if (Playback.ErrorCode == outcome::WrongLength) {
+    text += "\n" + LengthHint(Playback.VideoLength, offsetGiven, Playback.StartOffset);
+  }
   Playback.Playing = 0;
   ShellHideMainForm();
-  ShellMessageBox(message, ProgrammeTitle);
+  ShellMessageBox(text.c_str(), ProgrammeTitle);
   ShellTerminate();
   Playback.ErrorCode = outcome::Success;
 }
@@ -140,7 +154,7 @@ void ReportFailure() {
 void RunStartup() {
   const ScreenSize screen = ShellScreenSize();
   char videoPath[MessageCapacity] = "";
-  ReadCommandLine(videoPath);
+  const bool offsetGiven = ReadCommandLine(videoPath);
   std::string chosen;
   if (videoPath[0] == '\0' && ShellRunOpenDialog(chosen)) {
     CopyPathIfItFits(chosen.data(), chosen.size(), videoPath);
@@ -152,12 +166,13 @@ void RunStartup() {
   bool sizeKnown = false;
   if (!Failed()) sizeKnown = Measure(videoWidth, videoHeight);
   if (!Failed()) CollectAudioTracks();
-  if (Failed()) return ReportFailure();
+  if (Failed()) return ReportFailure(offsetGiven);
 
   if (!sizeKnown) {  // no size to go by: fill the screen
     videoWidth = static_cast<uint32_t>(screen.Width);
     videoHeight = static_cast<uint32_t>(screen.Height);
   }
+  Playback.VideoHeight = videoHeight;
   const PanelBounds panel = PlacePanel(screen.Width, screen.Height, videoWidth, videoHeight);
   ShellSetViewBounds(panel.Left, panel.Top, panel.Width, panel.Height);
   libvlc_media_player_set_time(Playback.VlcPlayer, 0);

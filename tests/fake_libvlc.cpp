@@ -165,7 +165,8 @@ libvlc_track_description_t* libvlc_audio_get_track_description(libvlc_media_play
   Log("audio_get_track_description");
   libvlc_track_description_t* head = nullptr;
   for (auto id = script.trackIds.rbegin(); id != script.trackIds.rend(); ++id) {
-    auto* entry = new libvlc_track_description_t{*id, strdup("track"), head};
+    const std::string name = "track " + std::to_string(*id);
+    auto* entry = new libvlc_track_description_t{*id, strdup(name.c_str()), head};
     head = entry;
   }
   if (head) ++fakevlc::live;
@@ -208,6 +209,14 @@ int libvlc_event_attach(libvlc_event_manager_t*, libvlc_event_type_t type, libvl
 void libvlc_event_detach(libvlc_event_manager_t*, libvlc_event_type_t type, libvlc_callback_t,
                          void*) {
   fakevlc::attached.erase(type);
+}
+
+void libvlc_video_set_marquee_int(libvlc_media_player_t*, unsigned option, int value) {
+  Log("marquee_int", value, std::to_string(option));
+}
+
+void libvlc_video_set_marquee_string(libvlc_media_player_t*, unsigned option, const char* text) {
+  Log("marquee_string", option, text);
 }
 
 int libvlc_audio_get_volume(libvlc_media_player_t*) {

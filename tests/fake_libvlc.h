@@ -31,7 +31,7 @@ struct Script {
 struct Call {
   std::string name;
   int64_t arg = 0;   // the one number the call takes, if any
-  std::string text;  // the path, for media_new_path
+  std::string text;  // the path for media_new_path, the text or option for the marquee
 };
 
 extern Script script;

@@ -1,5 +1,8 @@
 #include "keyboard_commands.h"
 
+#include <cstring>
+#include <map>
+
 #include "programme.h"
 #include "test_support.h"
 #include "virtual_keys.h"
@@ -155,6 +158,40 @@ TEST_F(KeysTest, TrackCycleWrapsOverTheListedTracks) {
   Playback.AudioTrackListed = 2;
   Playback.AudioTrackIndex = 0;
   EXPECT_EQ((std::vector<int64_t>{cycle(), cycle(), cycle()}), (std::vector<int64_t>{1, -1, 1}));
+}
+
+// What the volume and track keys did shows on the picture; nothing else does.
+TEST_F(KeysTest, VolumeAndTrackKeysSayOnThePictureWhatTheySet) {
+  auto shown = [](uint16_t key) {
+    fakevlc::calls.clear();
+    RunKeyCommand(key);
+    const auto texts = fakevlc::CallsNamed("marquee_string");
+    return texts.empty() ? std::string("(nothing)") : texts.back().text;
+  };
+  Playback.VideoHeight = 720;
+  fakevlc::script.volume = 95;
+  EXPECT_EQ(shown(vk::Add), "Volume 100%");
+  fakevlc::script.volume = -1;  // no audio output: the value sent, not a read-back
+  EXPECT_EQ(shown(vk::Subtract), "Volume 1%");
+  std::map<std::string, int64_t> marquee;
+  for (const fakevlc::Call& c : fakevlc::CallsNamed("marquee_int")) marquee[c.text] = c.arg;
+  EXPECT_EQ(marquee[std::to_string(libvlc_marquee_Enable)], 1) << "enabled at every press";
+  EXPECT_EQ(marquee[std::to_string(libvlc_marquee_Timeout)], 1500);
+  EXPECT_EQ(marquee[std::to_string(libvlc_marquee_Size)], 720 / 18) << "a part of the video's height";
+
+  const int32_t ids[] = {-1, 1, 2};
+  char* names[] = {strdup("Désactiver"), strdup("Track 1 - [English]"), nullptr};
+  Playback.AudioTrackIds = new int32_t[3];
+  Playback.AudioTrackNames = new char*[3];
+  std::copy(ids, ids + 3, Playback.AudioTrackIds);
+  std::copy(names, names + 3, Playback.AudioTrackNames);
+  Playback.AudioTrackCount = Playback.AudioTrackListed = 3;
+  EXPECT_EQ((std::vector<std::string>{shown(vk::Multiply), shown(vk::Multiply), shown(vk::Multiply)}),
+            (std::vector<std::string>{"Track 1 - [English]", "Track 2", "Audio off"}));
+
+  for (uint16_t key : {vk::Space, vk::Return, vk::Right, vk::Home, uint16_t{vk::Digit0 + 3}}) {
+    EXPECT_EQ(shown(key), "(nothing)") << key;
+  }
 }
 
 TEST_F(KeysTest, EscapeHidesThenStopsThenTerminates) {

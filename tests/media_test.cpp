@@ -39,9 +39,7 @@ class MediaTest : public ::testing::Test {
 
  private:
   static void Clear() {
-    delete[] Playback.AudioTrackIds;
-    Playback = PlaybackState{};
-    PictureClockReset();
+    ClearProgramState();
     recshell::Reset();
     Journal.clear();
   }

@@ -61,7 +61,7 @@ TEST_F(StartupTest, SuccessMakesTheCallsInOrderAndStartsPlaying) {
             (Names{"new", "media_new_path", "player_new_from_media", "media_release", "set_xwindow",
                    "set_key_input", "play", "set_pause", "video_get_size", "get_length",
                    "audio_get_track_count", "set_time", "play"}));
-  EXPECT_EQ(fakevlc::calls[0].arg, 0);  // no arguments for libVLC
+  EXPECT_EQ(fakevlc::calls[0].arg, 1);  // the quiet option: libVLC's log stays in
   EXPECT_EQ(fakevlc::CallsNamed("set_xwindow")[0].arg, recshell::setup.viewWindow);
   EXPECT_EQ(fakevlc::CallsNamed("set_key_input")[0].arg, 0);
   EXPECT_EQ(fakevlc::CallsNamed("set_pause")[0].arg, 1);
@@ -180,7 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"LengthUnknown", [] { fakevlc::script.length = -1; },
                     "VLC ERROR: libvlc_media_player_get_length() failed!", Measured},
         FailureCase{"OneSecondShort", [] { fakevlc::script.length = 4355000; },
-                    "ERROR: Video Length Not 1h12:36 !", Measured},
+                    "ERROR: Video Length Not 1h12:36 !\n"
+                    "The file is 1:12:35.000 long.\n"
+                    "1.0 s shorter than the programme; if its start is missing: tessovar <file> -1000",
+                    Measured},
         FailureCase{"OutOfMemory",
                     [] {
                       fakevlc::script.trackCount = 3;
@@ -236,6 +239,8 @@ TEST_F(StartupTest, AudioTracksAreCopiedFromThePlayersList) {
                 c.expectedIds);
       for (int i = Playback.AudioTrackListed; i < Playback.AudioTrackCount; ++i)
         EXPECT_EQ(Playback.AudioTrackIds[i], 0) << "unfilled entries are zero";
+      for (int i = 0; i < Playback.AudioTrackListed; ++i)
+        EXPECT_EQ(std::string(Playback.AudioTrackNames[i]), "track " + std::to_string(c.expectedIds[i]));
     }
     EXPECT_EQ(Playback.Playing, 1);
     ReleasePlayer();

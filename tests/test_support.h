@@ -2,11 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "fake_libvlc.h"
 #include "journal.h"
 #include "picture_clock.h"
 #include "playback_state.h"
 #include "recording_shell.h"
+
+// Frees what start-up allocated and zeroes the program state.
+inline void ClearProgramState() {
+  for (int32_t i = 0; Playback.AudioTrackNames && i < Playback.AudioTrackListed; ++i) {
+    free(Playback.AudioTrackNames[i]);
+  }
+  delete[] Playback.AudioTrackNames;
+  delete[] Playback.AudioTrackIds;
+  Playback = PlaybackState{};
+  PictureClockReset();
+}
 
 // Each test starts from a fresh program state, fake player and recorder.
 class FreshState : public ::testing::Test {
@@ -31,10 +44,8 @@ class FreshState : public ::testing::Test {
 
  private:
   static void Clear() {
-    delete[] Playback.AudioTrackIds;
-    Playback = PlaybackState{};
+    ClearProgramState();
     fakevlc::Reset();
-    PictureClockReset();
     recshell::Reset();
     Journal.clear();
   }

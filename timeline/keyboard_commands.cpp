@@ -2,7 +2,10 @@
 
 #include <vlc/vlc.h>
 
+#include <cstdio>
+
 #include "hold_point_watcher.h"
+#include "on_screen_feedback.h"
 #include "picture_clock.h"
 #include "playback_state.h"
 #include "programme.h"
@@ -77,6 +80,8 @@ void DispatchExitWindow() {
   }
 }
 
+constexpr int DisabledTrack = -1;  // libVLC's "Disable", whatever its translated name
+
 // Keypad *: the next track of the player's list. Entries the list never
 // filled are skipped by wrapping early.
 void CycleAudioTrack() {
@@ -86,14 +91,29 @@ void CycleAudioTrack() {
       Playback.AudioTrackIndex >= Playback.AudioTrackListed) {
     Playback.AudioTrackIndex = 0;
   }
-  libvlc_audio_set_track(Playback.VlcPlayer, Playback.AudioTrackIds[Playback.AudioTrackIndex]);
+  const int32_t id = Playback.AudioTrackIds[Playback.AudioTrackIndex];
+  libvlc_audio_set_track(Playback.VlcPlayer, id);
+  const char* name = Playback.AudioTrackNames ? Playback.AudioTrackNames[Playback.AudioTrackIndex] : nullptr;
+  char text[64];
+  if (id == DisabledTrack) {
+    ShowOnPicture("Audio off");
+  } else if (name) {
+    ShowOnPicture(name);
+  } else {
+    std::snprintf(text, sizeof text, "Track %d", static_cast<int>(id));
+    ShowOnPicture(text);
+  }
 }
 
+// Shows the volume the key set: reading it back can give -1 or lag behind.
 void ChangeVolume(int delta) {
   int volume = libvlc_audio_get_volume(Playback.VlcPlayer) + delta;
   if (volume > VolumeMax) volume = VolumeMax;
   if (volume < VolumeMin) volume = VolumeMin;
   libvlc_audio_set_volume(Playback.VlcPlayer, volume);
+  char text[32];
+  std::snprintf(text, sizeof text, "Volume %d%%", volume);
+  ShowOnPicture(text);
 }
 
 void Quit() {

@@ -1,0 +1,28 @@
+#include "on_screen_feedback.h"
+
+#include <vlc/vlc.h>
+
+#include "playback_state.h"
+
+namespace {
+
+constexpr int RefreshMs = 100;  // how soon a new text replaces the old (libVLC's default: 1 s)
+constexpr int TopRight = 4 | 2;
+constexpr unsigned HeightsPerLine = 18;  // the text's height, as a part of the video's
+constexpr unsigned HeightsPerMargin = 12;  // clear of the top edge and the corner
+
+}  // namespace
+
+void ShowOnPicture(const char* text) {
+  libvlc_media_player_t* player = Playback.VlcPlayer;
+  const unsigned height = Playback.VideoHeight;
+  // Enabled at every press: it does nothing until the video output exists.
+  libvlc_video_set_marquee_int(player, libvlc_marquee_Enable, 1);
+  libvlc_video_set_marquee_int(player, libvlc_marquee_Position, TopRight);
+  libvlc_video_set_marquee_int(player, libvlc_marquee_Size, static_cast<int>(height / HeightsPerLine));
+  libvlc_video_set_marquee_int(player, libvlc_marquee_X, static_cast<int>(height / HeightsPerMargin));
+  libvlc_video_set_marquee_int(player, libvlc_marquee_Y, static_cast<int>(height / HeightsPerMargin));
+  libvlc_video_set_marquee_int(player, libvlc_marquee_Refresh, RefreshMs);
+  libvlc_video_set_marquee_int(player, libvlc_marquee_Timeout, FeedbackMs);
+  libvlc_video_set_marquee_string(player, libvlc_marquee_Text, text);
+}
