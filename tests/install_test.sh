@@ -15,7 +15,7 @@ grep -q '^Categories=.*Player' "$entry" || fail "desktop entry not a player"
 ! grep -q '^MimeType=' "$entry" || fail "desktop entry claims MIME types"
 page=$prefix/share/man/man1/tessovar.1
 [ -f "$page" ] || fail "no man page"
-for heading in SYNOPSIS OFFSET KEYS MESSAGES "EXIT STATUS"; do
+for heading in SYNOPSIS OPTIONS OFFSET KEYS MESSAGES "EXIT STATUS"; do
   grep -q "^\.SH $heading" "$page" || fail "man page lacks $heading"
 done
 echo "install layout: ok"

@@ -21,3 +21,5 @@ mkdir -p "$dir"
 "$make_video" "$dir/v640x480.mp4" 10000 640x480 0
 "$make_video" "$dir/v800x450.mp4" 10000 800x450 0
 "$make_video" "$dir/v639x479.mkv" 10000 639x479 0
+# Two audio tracks in a picture large enough to read the feedback text off.
+"$make_video" "$dir/tracks_640x480.mkv" 10000 640x480 2

@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev gdb
   ffmpeg fonts-dejavu-core
   dbus-daemon xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick
+  tesseract-ocr
   vlc-bin
 )
 

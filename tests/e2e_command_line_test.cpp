@@ -1,0 +1,94 @@
+// The real program's command line: the options, libVLC's log, and the
+// wrong-length message with what was measured.
+#include <filesystem>
+#include <regex>
+#include <unistd.h>
+
+#include "e2e_support.h"
+#include "ocr.h"
+
+namespace {
+
+class CommandLineEndToEnd : public EndToEnd {
+ protected:
+  // Plays file until its first frame, then closes the window; what it printed.
+  std::string PlayAndClose(std::vector<std::string> args) {
+    Launch(args);
+    const Window form = WaitForMainWindow();
+    if (!form) return "";
+    EXPECT_TRUE(WaitForFrame(x_->Geometry(Panel(form)), [](int64_t) { return true; }));
+    std::this_thread::sleep_for(1s);  // audio output has been tried by now
+    x_->AskToClose(form);
+    ExpectCleanExit();
+    return program_->Log();
+  }
+};
+
+// libVLC's own lines look like "[000055d0f0de2ad0] main audio output error: ...".
+bool HasLibVlcLine(const std::string& log) {
+  return std::regex_search(log, std::regex("\\[[0-9a-f]{8,16}\\] [a-z_0-9 ]+ (error|warning|debug)"));
+}
+
+TEST_F(CommandLineEndToEnd, LibVlcKeepsItsLogToItselfUnlessVerbose) {
+  // The test machines have no sound server: libVLC has audio output errors to tell.
+  const std::string quiet = PlayAndClose({TestMedia("tracks_640x480.mkv"), TenSecondsFit});
+  EXPECT_FALSE(HasLibVlcLine(quiet)) << quiet;
+  const std::string verbose = PlayAndClose({TestMedia("tracks_640x480.mkv"), TenSecondsFit, "--verbose"});
+  EXPECT_TRUE(HasLibVlcLine(verbose)) << verbose;
+}
+
+TEST_F(CommandLineEndToEnd, HelpAndVersionAnswerWithoutAWindowOrADisplay) {
+  struct Case {
+    std::vector<std::string> args, env;
+    const char* says;
+  } cases[] = {
+      {{"--help"}, {}, "Usage: tessovar \\[VIDEO\\] \\[OFFSET\\]"},
+      {{"--version"}, {}, "^tessovar [0-9]+\\.[0-9]+\n$"},
+      {{TestMedia("v640x480.mp4"), "--help"}, {"DISPLAY="}, "Keys:"},
+      {{"--version"}, {"DISPLAY=:999"}, "^tessovar "},
+  };
+  for (const Case& c : cases) {
+    Launch(c.args, c.env);
+    EXPECT_EQ(program_->WaitForExit(5s), 0) << c.args.back();
+    EXPECT_TRUE(std::regex_search(program_->Log(), std::regex(c.says))) << program_->Log();
+    EXPECT_EQ(x_->FindViewable("Tessovar"), 0u);
+  }
+}
+
+TEST_F(CommandLineEndToEnd, AVideoNamedLikeAnOptionIsStillTheVideo) {
+  const std::filesystem::path folder = testing::TempDir() + "/option-named";
+  std::filesystem::create_directories(folder);
+  std::filesystem::remove(folder / "--help");
+  std::filesystem::create_symlink(TestMedia("v640x480.mp4"), folder / "--help");
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const std::string log = PlayAndClose({"--help", TenSecondsFit});
+  std::filesystem::current_path(here);
+  EXPECT_EQ(log.find("Usage:"), std::string::npos) << log;
+}
+
+// The box says what was measured and which offset would make the file fit.
+TEST_F(CommandLineEndToEnd, WrongLengthBoxShowsTheLengthAndTheOffsetThatFits) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> says;
+  } cases[] = {
+      {{TestMedia("programme_lead_in.mp4")}, {"1:12:38.000", "extra 2.0", "offset 2000"}},
+      {{TestMedia("fit_0.mp4"), "2500"}, {"0:01:00.000", "offset 2500", "4296.0", "-4296000"}},
+  };
+  for (const Case& c : cases) {
+    Launch(c.args);
+    Window box = 0;
+    ASSERT_TRUE(WaitFor([&] { return (box = x_->FindViewable("Tessovar", 1, 799)) != 0; }, 10s));
+    std::this_thread::sleep_for(300ms);  // drawn
+    // The box wraps its lines where it likes.
+    const std::string text =
+        std::regex_replace(ReadScreenText(*x_, x_->Geometry(box), false), std::regex("\\s+"), " ");
+    EXPECT_NE(text.find("Video Length Not 1h12:36"), std::string::npos) << text;
+    for (const std::string& part : c.says) EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+    AnswerMessageBox();
+    ExpectCleanExit();
+  }
+}
+
+}  // namespace
