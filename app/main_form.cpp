@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
@@ -47,6 +48,7 @@ QFileDialog* MakeOpenDialog(QWidget* form) {
 TrfMain::TrfMain() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   Playback.VlcErrorText[0] = '\0';
   setWindowTitle(QString::fromUtf8(ProgrammeTitle));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/tessovar.png")));
   QPalette black = palette();
   black.setColor(QPalette::Window, Qt::black);
   setPalette(black);

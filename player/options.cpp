@@ -29,6 +29,7 @@ constexpr const char* Help =
     "                       near the end of stage 7: the final decision (pauses)\n"
     "  keypad + / -         volume up / down\n"
     "  keypad *             next audio track\n"
+    "  keypad /             next subtitle track, or none\n"
     "  Escape               quit\n";
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "display_size.h"
 #include "length_hint.h"
 #include "options.h"
 #include "picture_clock.h"
@@ -103,7 +104,10 @@ bool Measure(uint32_t& videoWidth, uint32_t& videoHeight) {
   WaitUntilMeasurable(player);
   unsigned width = 0, height = 0;
   const bool sizeKnown = libvlc_video_get_size(player, 0, &width, &height) == 0;
-  videoWidth = width;
+  // Shown at its display size: an anamorphic copy's pixels are not square.
+  unsigned sarNum = 0, sarDen = 0;
+  if (sizeKnown) ReadSampleAspect(player, width, height, sarNum, sarDen);
+  videoWidth = DisplayWidth(width, sarNum, sarDen);
   videoHeight = height;
   Playback.VideoLength = libvlc_media_player_get_length(player);
   if (Playback.VideoLength < 1) {

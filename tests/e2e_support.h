@@ -28,6 +28,14 @@ class EndToEnd : public ::testing::Test {
     server_.reset();
   }
 
+  // Another screen size for this test, in place of 800x600.
+  void UseScreen(const std::string& screen, int width) {
+    x_.reset();
+    server_ = std::make_unique<Xvfb>(screen);
+    x_ = std::make_unique<X11Session>();
+    screenWidth_ = width;
+  }
+
   Program& Launch(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
     program_ = std::make_unique<Program>(args, env);
     return *program_;
@@ -37,7 +45,8 @@ class EndToEnd : public ::testing::Test {
   // that says where the program is, when it does not come.
   Window WaitForMainWindow(std::chrono::milliseconds timeout = 10s) {
     Window form = 0;
-    if (!WaitFor([&] { return (form = x_->FindViewable("Tessovar", 800, 800)) != 0; }, timeout)) {
+    if (!WaitFor([&] { return (form = x_->FindViewable("Tessovar", screenWidth_, screenWidth_)) != 0; },
+                 timeout)) {
       ADD_FAILURE() << "no main window\n" << program_->Log() << "\n"
                     << (program_->Running() ? program_->Stacks() : "(it has ended)");
     }
@@ -82,4 +91,5 @@ class EndToEnd : public ::testing::Test {
   std::unique_ptr<Xvfb> server_;
   std::unique_ptr<X11Session> x_;
   std::unique_ptr<Program> program_;
+  int screenWidth_ = 800;
 };

@@ -161,16 +161,71 @@ int libvlc_audio_get_track_count(libvlc_media_player_t*) {
   return script.trackCount;
 }
 
+namespace fakevlc {
+namespace {
+libvlc_track_description_t* DescriptionList(const std::vector<int>& ids, const std::string& kind) {
+  libvlc_track_description_t* head = nullptr;
+  for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+    const std::string name = kind + " " + std::to_string(*id);
+    head = new libvlc_track_description_t{*id, strdup(name.c_str()), head};
+  }
+  if (head) ++live;
+  return head;
+}
+}  // namespace
+}  // namespace fakevlc
+
 libvlc_track_description_t* libvlc_audio_get_track_description(libvlc_media_player_t*) {
   Log("audio_get_track_description");
-  libvlc_track_description_t* head = nullptr;
-  for (auto id = script.trackIds.rbegin(); id != script.trackIds.rend(); ++id) {
-    const std::string name = "track " + std::to_string(*id);
-    auto* entry = new libvlc_track_description_t{*id, strdup(name.c_str()), head};
-    head = entry;
+  return fakevlc::DescriptionList(script.trackIds, "track");
+}
+
+libvlc_track_description_t* libvlc_video_get_spu_description(libvlc_media_player_t*) {
+  Log("video_get_spu_description");
+  return fakevlc::DescriptionList(script.subtitleIds, "subtitle");
+}
+
+int libvlc_video_get_spu(libvlc_media_player_t*) {
+  Log("video_get_spu");
+  return script.subtitle;
+}
+
+int libvlc_video_set_spu(libvlc_media_player_t*, int id) {
+  Log("video_set_spu", id);
+  script.subtitle = id;
+  return 0;
+}
+
+libvlc_media_t* libvlc_media_player_get_media(libvlc_media_player_t*) {
+  Log("player_get_media");
+  return script.noMedia ? nullptr : fakevlc::Make<libvlc_media_t>();
+}
+
+unsigned libvlc_media_tracks_get(libvlc_media_t*, libvlc_media_track_t*** tracks) {
+  Log("media_tracks_get");
+  auto* video = new libvlc_video_track_t{};
+  video->i_width = script.width;
+  video->i_height = script.height;
+  video->i_sar_num = script.sarNum;
+  video->i_sar_den = script.sarDen;
+  auto* audio = new libvlc_media_track_t{};
+  audio->i_type = libvlc_track_audio;
+  auto* track = new libvlc_media_track_t{};
+  track->i_type = libvlc_track_video;
+  track->video = video;
+  *tracks = new libvlc_media_track_t*[2]{audio, track};
+  ++fakevlc::live;
+  return 2;
+}
+
+void libvlc_media_tracks_release(libvlc_media_track_t** tracks, unsigned count) {
+  Log("media_tracks_release");
+  for (unsigned i = 0; i < count; ++i) {
+    if (tracks[i]->i_type == libvlc_track_video) delete tracks[i]->video;
+    delete tracks[i];
   }
-  if (head) ++fakevlc::live;
-  return head;
+  delete[] tracks;
+  --fakevlc::live;
 }
 
 void libvlc_track_description_list_release(libvlc_track_description_t* list) {

@@ -25,6 +25,10 @@ struct Script {
   std::vector<int> trackIds;  // the description list; empty gives none
   int volume = 50;
   float rate = 1.0f;
+  unsigned sarNum = 0, sarDen = 0;  // of the video track, in the media's track list
+  bool noMedia = false;             // libvlc_media_player_get_media gives none
+  std::vector<int> subtitleIds;     // libVLC's subtitle list; empty gives none
+  int subtitle = -1;                // libvlc_video_get_spu; set_spu moves it
   int64_t clockUs = 1000000;  // libvlc_clock(); stands still unless a test moves it
 };
 

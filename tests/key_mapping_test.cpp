@@ -33,6 +33,8 @@ TEST(KeyMapping, QtKeysToPlatformCodes) {
       {Qt::Key_Eacute, false, 2, vk::Digit0 + 2},
       {Qt::Key_1, false, -1, 0},                      // a "1" on some other key
       {Qt::Key_Asterisk, true, -1, vk::Multiply},
+      {Qt::Key_Slash, true, -1, vk::Divide},  // keypad /: the subtitle key
+      {Qt::Key_Slash, false, -1, 0},         // the main-row / does nothing
       {Qt::Key_Plus, true, -1, vk::Add},
       {Qt::Key_Minus, true, -1, vk::Subtract},
       {Qt::Key_Asterisk, false, 8, vk::Digit0 + 8},   // Shift+8 on the main row

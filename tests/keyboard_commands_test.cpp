@@ -4,6 +4,7 @@
 #include <map>
 
 #include "programme.h"
+#include "subtitle_cycle.h"
 #include "test_support.h"
 #include "virtual_keys.h"
 
@@ -194,6 +195,46 @@ TEST_F(KeysTest, VolumeAndTrackKeysSayOnThePictureWhatTheySet) {
   }
 }
 
+TEST(SubtitleCycle, NextEntryWrapsRound) {
+  const int ids[] = {-1, 3, 4};
+  struct Case {
+    std::size_t count;
+    int current;
+    std::size_t next;
+  } cases[] = {
+      {3, -1, 1}, {3, 3, 2}, {3, 4, 0},  // after the last: back to Disable
+      {3, 9, 0},                          // not listed: the first entry
+      {1, -1, 0}, {2, 3, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NextSubtitleIndex(ids, c.count, c.current), c.next) << c.count << " from " << c.current;
+  }
+}
+
+// Keypad / goes by the list libVLC gives at the press and says what it chose.
+TEST_F(KeysTest, KeypadSlashCyclesTheSubtitlesOfTheMomentsList) {
+  auto press = [] {
+    fakevlc::calls.clear();
+    RunKeyCommand(vk::Divide);
+    const auto set = fakevlc::CallsNamed("video_set_spu");
+    const auto text = fakevlc::CallsNamed("marquee_string");
+    return std::to_string(set.empty() ? -99 : set[0].arg) + " " + (text.empty() ? "" : text[0].text);
+  };
+  EXPECT_EQ(press(), "-99 ") << "no subtitle list: nothing";
+  fakevlc::script.subtitleIds = {-1};
+  EXPECT_EQ(press(), "-99 ") << "only Disable: nothing";
+  fakevlc::script.subtitleIds = {-1, 3, 4};
+  fakevlc::script.subtitle = -1;
+  EXPECT_EQ((std::vector<std::string>{press(), press(), press()}),
+            (std::vector<std::string>{"3 subtitle 3", "4 subtitle 4", "-1 Subtitles off"}));
+  fakevlc::script.subtitle = 3;  // libVLC chose one by itself: the next is after it
+  fakevlc::script.subtitleIds = {-1, 3, 4, 7};  // and a .srt turned up late
+  EXPECT_EQ(press(), "4 subtitle 4");
+  fakevlc::script.subtitle = 4;
+  EXPECT_EQ(press(), "7 subtitle 7");
+  EXPECT_EQ(fakevlc::LiveObjects(), 0) << "each list is released";
+}
+
 TEST_F(KeysTest, EscapeHidesThenStopsThenTerminates) {
   RunKeyCommand(vk::Escape);
   EXPECT_EQ(Playback.Playing, 0);
@@ -206,7 +247,7 @@ TEST_F(KeysTest, SpaceTogglesAndUnboundKeysDoNothing) {
   fakevlc::calls.clear();
   const uint16_t unbound[] = {'A', 'Z', 112 /* F1 */, 9 /* Tab */, 187 /* main + */,
                               189 /* main - */, vk::Digit0, vk::Digit0 + 8, vk::Digit0 + 9,
-                              vk::Numpad0 + 1, vk::Divide, vk::Decimal, 0, 0xFFFF};
+                              vk::Numpad0 + 1, vk::Decimal, 0, 0xFFFF};
   for (uint16_t key : unbound) RunKeyCommand(key);
   EXPECT_TRUE(fakevlc::calls.empty());
   EXPECT_TRUE(recshell::events.empty());

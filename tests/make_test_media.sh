@@ -23,3 +23,27 @@ mkdir -p "$dir"
 "$make_video" "$dir/v639x479.mkv" 10000 639x479 0
 # Two audio tracks in a picture large enough to read the feedback text off.
 "$make_video" "$dir/tracks_640x480.mkv" 10000 640x480 2
+# Anamorphic copies, as DVD sources are: 720x576 at 64:45 shows 1024x576,
+# 720x480 at 32:27 shows 853x480.
+"$make_video" "$dir/ana720x576.mp4" 10000 720x576 0 0 5 100 64/45
+"$make_video" "$dir/ana720x480.mp4" 10000 720x480 0 0 5 100 32/27
+
+# Subtitles: two SubRip tracks of known text, neither flagged default, and a
+# .srt beside a copy, which libVLC finds by itself. A cue every second, so
+# that a track chosen mid-way has something to show at once.
+cues() {
+  for ((s = 0; s < 30; s++)); do
+    printf '%d\n00:00:%02d,000 --> 00:00:%02d,000\n%s\n\n' $((s + 1)) $s $((s + 1)) "$1"
+  done
+}
+if [ ! -s "$dir/subs2.mkv" ]; then
+  "$make_video" "$dir/subs_base.mp4" 30000 640x480 0
+  cues "ALPHA ONE" > "$dir/alpha.srt"
+  cues "BRAVO TWO" > "$dir/bravo.srt"
+  ffmpeg -nostdin -loglevel error -y -i "$dir/subs_base.mp4" -i "$dir/alpha.srt" -i "$dir/bravo.srt" \
+    -map 0:v -map 1 -map 2 -c:v copy -c:s srt -disposition:s:0 0 -disposition:s:1 0 \
+    "$dir/subs2.part.mkv"
+  mv "$dir/subs2.part.mkv" "$dir/subs2.mkv"
+fi
+"$make_video" "$dir/side.mp4" 30000 640x480 0
+[ -s "$dir/side.srt" ] || cues "CHARLIE THREE" > "$dir/side.srt"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "display_size.h"
 #include "teardown.h"
 #include "test_support.h"
 
@@ -59,7 +60,8 @@ TEST_F(StartupTest, SuccessMakesTheCallsInOrderAndStartsPlaying) {
   StartWith({Video});
   EXPECT_EQ(WithoutWait(fakevlc::CallNames()),
             (Names{"new", "media_new_path", "player_new_from_media", "media_release", "set_xwindow",
-                   "set_key_input", "play", "set_pause", "video_get_size", "get_length",
+                   "set_key_input", "play", "set_pause", "video_get_size", "player_get_media",
+                   "media_tracks_get", "media_tracks_release", "media_release", "get_length",
                    "audio_get_track_count", "set_time", "play"}));
   EXPECT_EQ(fakevlc::calls[0].arg, 1);  // the quiet option: libVLC's log stays in
   EXPECT_EQ(fakevlc::CallsNamed("set_xwindow")[0].arg, recshell::setup.viewWindow);
@@ -158,7 +160,8 @@ TEST_P(StartupFailure, ShowsItsMessageAndReleasesEverything) {
 
 const Names Measured = {"new", "media_new_path", "player_new_from_media", "media_release",
                         "set_xwindow", "set_key_input", "play", "set_pause", "video_get_size",
-                        "get_length"};
+                        "player_get_media", "media_tracks_get", "media_tracks_release",
+                        "media_release", "get_length"};
 
 Names Then(Names first, const Names& more) {
   first.insert(first.end(), more.begin(), more.end());
@@ -311,6 +314,52 @@ TEST_F(StartupTest, MeasuringWaitEndsAtTheFirstOfItsThreeEndings) {
     EXPECT_EQ(Playback.Playing, c.plays ? 1 : 0) << c.name;
     ReleasePlayer();
   }
+}
+
+TEST(DisplaySize, StoredWidthTimesTheSampleAspectRatio) {
+  struct Case {
+    uint32_t stored;
+    unsigned num, den;
+    uint32_t shown;
+  } cases[] = {
+      {640, 1, 1, 640},   {720, 64, 45, 1024}, {720, 16, 15, 768}, {720, 32, 27, 853},
+      {720, 8, 9, 640},   {720, 0, 0, 720},    {720, 4, 0, 720},   {720, 0, 3, 720},
+      {4000000000u, 64, 45, 4294967295u},  // no wrap-around
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DisplayWidth(c.stored, c.num, c.den), c.shown) << c.stored << " at " << c.num << ":" << c.den;
+  }
+}
+
+TEST_F(StartupTest, AnamorphicCopyGetsAPanelOfItsDisplaySize) {
+  struct Case {
+    unsigned w, h, num, den;
+    recshell::Bounds panel;
+  } cases[] = {
+      {720, 576, 64, 45, {128, 72, 1024, 576}},
+      {720, 480, 32, 27, {213, 120, 853, 480}},
+      {640, 480, 1, 1, {320, 120, 640, 480}},  // square pixels: placed as ever
+      {640, 480, 0, 0, {320, 120, 640, 480}},  // an unknown ratio counts as square
+      {1280, 576, 4, 3, {0, 0, 1280, 720}},    // shown wider than the screen: fills it
+  };
+  for (const Case& c : cases) {
+    FreshState::SetUp();
+    recshell::setup.screen = {1280, 720};
+    fakevlc::script.width = c.w;
+    fakevlc::script.height = c.h;
+    fakevlc::script.sarNum = c.num;
+    fakevlc::script.sarDen = c.den;
+    StartWith({Video});
+    ASSERT_EQ(recshell::viewBounds.size(), 1u);
+    EXPECT_EQ(recshell::viewBounds[0], c.panel) << c.w << "x" << c.h << " " << c.num << ":" << c.den;
+    EXPECT_EQ(fakevlc::LiveObjects(), 2) << "the media taken back is released again";
+    ReleasePlayer();
+  }
+  FreshState::SetUp();
+  fakevlc::script.noMedia = true;
+  StartWith({Video});
+  EXPECT_EQ(recshell::viewBounds.at(0), (recshell::Bounds{80, 60, 640, 480})) << "no media: square";
+  ReleasePlayer();
 }
 
 TEST_F(StartupTest, UnknownVideoSizeFillsTheScreen) {

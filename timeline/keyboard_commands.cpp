@@ -9,6 +9,7 @@
 #include "picture_clock.h"
 #include "playback_state.h"
 #include "programme.h"
+#include "subtitle_cycle.h"
 #include "shell.h"
 #include "virtual_keys.h"
 
@@ -145,6 +146,7 @@ void RunKeyCommand(uint16_t key) {
     case vk::Right: SeekForwardShort(); break;
     case vk::Down: SeekBack(MediumStep); break;
     case vk::Multiply: CycleAudioTrack(); break;
+    case vk::Divide: CycleSubtitles(); break;
     case vk::Add: ChangeVolume(VolumeStep); break;
     case vk::Subtract: ChangeVolume(-VolumeStep); break;
     default: break;

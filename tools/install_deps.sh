@@ -10,7 +10,8 @@ packages=(
   googletest libgtest-dev libgmock-dev gdb
   ffmpeg fonts-dejavu-core
   dbus-daemon xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick
-  tesseract-ocr
+  tesseract-ocr librsvg2-bin
+  dpkg-dev file lintian appstream desktop-file-utils
   vlc-bin
 )
 

@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
 # Renders a test video with ffmpeg.
 #
-#   make_test_video.sh OUTPUT LENGTH_MS WIDTHxHEIGHT AUDIO_TRACKS [LEAD_IN_MS [FPS [UNIT_MS]]]
+#   make_test_video.sh OUTPUT LENGTH_MS WIDTHxHEIGHT AUDIO_TRACKS [LEAD_IN_MS [FPS [UNIT_MS [SAR]]]]
 #
 # Every frame carries the file time twice: as text, and as a strip of 20 cells
 # along its top edge that a test reads back from a screenshot. Cell 0 and
 # cell 19 are white, cell 18 is black (they tell a real frame from an empty
 # screen); cells 1 to 17 hold the file time in units of UNIT_MS (100 unless
 # given: tenths of a second; one frame's length numbers the frames), least
-# significant bit first, white for 1. LEAD_IN_MS shows a red lead-in before
+# significant bit first, white for 1. SAR (such as 64/45) makes the pixels
+# other than square, as in DVD-sourced copies. LEAD_IN_MS shows a red lead-in before
 # the programme's start, so an offset can be seen working. The container
 # follows the output's extension. An existing OUTPUT is left as it is.
 set -euo pipefail
 
 if [ $# -lt 4 ]; then
-  echo "usage: $0 OUTPUT LENGTH_MS WIDTHxHEIGHT AUDIO_TRACKS [LEAD_IN_MS [FPS [UNIT_MS]]]" >&2
+  echo "usage: $0 OUTPUT LENGTH_MS WIDTHxHEIGHT AUDIO_TRACKS [LEAD_IN_MS [FPS [UNIT_MS [SAR]]]]" >&2
   exit 2
 fi
-out=$1 length_ms=$2 size=$3 tracks=$4 lead_in_ms=${5:-0} fps=${6:-5} unit_ms=${7:-100}
+out=$1 length_ms=$2 size=$3 tracks=$4 lead_in_ms=${5:-0} fps=${6:-5} unit_ms=${7:-100} sar=${8:-1}
 [ -s "$out" ] && exit 0
 
 width=${size%x*} height=${size#*x}
@@ -49,7 +50,7 @@ done
 
 tmp="$out.part.${out##*.}"
 ffmpeg -nostdin -loglevel error -y "${inputs[@]}" \
-  -filter_complex "$strip;$body;[strip][body]vstack=inputs=2[v]" "${maps[@]}" \
+  -filter_complex "$strip;$body;[strip][body]vstack=inputs=2,setsar=$sar[v]" "${maps[@]}" \
   -c:v libx264 -preset veryfast -tune stillimage -pix_fmt "$pix_fmt" -g $fps \
   -c:a aac -b:a 48k -t "$seconds" "$tmp"
 mv "$tmp" "$out"
