@@ -74,14 +74,34 @@ Cost MedianCost(const std::vector<Cost>& runs) {
   return {Median(frame), Median(cpu), static_cast<long>(Median(rss))};
 }
 
+void PrintPlayback(const std::vector<Player>& players, const std::vector<Cost>& costs) {
+  const Cost& base = costs[1];
+  std::printf("\n%-12s %14s %12s %10s %12s %9s %16s\n", "player", "first frame ms", "frame / bare",
+              "CPU s", "CPU / bare", "peak MB", "RSS - bare MB");
+  for (size_t i = 0; i < players.size(); ++i) {
+    const Cost& c = costs[i];
+    std::printf("%-12s %14.0f %12.2f %10.2f %12.3f %9.1f %16.1f\n", players[i].name.c_str(),
+                c.firstFrameMs, c.firstFrameMs / base.firstFrameMs, c.cpuSeconds,
+                c.cpuSeconds / base.cpuSeconds, c.peakRssKib / 1024.0,
+                (c.peakRssKib - base.peakRssKib) / 1024.0);
+  }
+  std::printf("(medians of %d runs; CPU and memory over launch, first frame, then %lld s of playback)\n\n",
+              Rounds, static_cast<long long>(PlaybackWindow.count()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: bench VIDEO BARE_PLAYER\n");
+    std::fprintf(stderr, "usage: bench VIDEO BARE_PLAYER [playback|keys|holds|edges ...]\n");
     return 2;
   }
   const std::string video = argv[1], bare = argv[2];
+  // The parts to measure; all of them unless named.
+  const std::vector<std::string> named(argv + 3, argv + argc);
+  auto part = [&](const char* name) {
+    return named.empty() || std::find(named.begin(), named.end(), name) != named.end();
+  };
   // cvlc will not run as root; it runs as nobody on a copy nobody can read.
   const std::string shared = "/tmp/tessovar-bench-" + std::to_string(getpid()) + ".mp4";
   std::filesystem::copy_file(video, shared, std::filesystem::copy_options::overwrite_existing);
@@ -102,7 +122,7 @@ int main(int argc, char** argv) {
 
   // Rounds interleave the players so that drift on the machine hits all alike.
   std::vector<std::vector<Cost>> runs(players.size());
-  for (int round = 1; round <= Rounds; ++round) {
+  for (int round = 1; round <= (part("playback") ? Rounds : 0); ++round) {
     for (size_t i = 0; i < players.size(); ++i) {
       std::fprintf(stderr, "measuring %s, round %d of %d...\n", players[i].name.c_str(), round, Rounds);
       runs[i].push_back(MeasurePlayback(players[i]));
@@ -110,46 +130,47 @@ int main(int argc, char** argv) {
   }
   std::vector<Cost> costs;
   for (const std::vector<Cost>& r : runs) costs.push_back(MedianCost(r));
-  std::fprintf(stderr, "measuring keys...\n");
-  const std::vector<double> keyToFrame = MeasureKeyToFrame(shared);
-  std::fprintf(stderr, "measuring hold points...\n");
-  const std::vector<double> overshoot = MeasureHoldOvershoot(shared);
-  std::fprintf(stderr, "measuring decision edges...\n");
-  const std::vector<EdgePress> edges = MeasureDecisionEdges(shared);
+  std::vector<double> keyToFrame;
+  std::vector<HoldStops> holds;
+  std::vector<EdgePress> edges;
+  if (part("keys")) {
+    std::fprintf(stderr, "measuring keys...\n");
+    keyToFrame = MeasureKeyToFrame(shared);
+  }
+  if (part("holds")) {
+    std::fprintf(stderr, "measuring hold points...\n");
+    holds = MeasureHoldOvershoot(shared);
+  }
+  if (part("edges")) {
+    std::fprintf(stderr, "measuring decision edges...\n");
+    edges = MeasureDecisionEdges(shared);
+  }
   std::filesystem::remove(shared);
-
-  const Cost& base = costs[1];
-  std::printf("\n%-12s %14s %12s %10s %12s %9s %16s\n", "player", "first frame ms", "frame / bare",
-              "CPU s", "CPU / bare", "peak MB", "RSS - bare MB");
-  for (size_t i = 0; i < players.size(); ++i) {
-    const Cost& c = costs[i];
-    std::printf("%-12s %14.0f %12.2f %10.2f %12.3f %9.1f %16.1f\n", players[i].name.c_str(),
-                c.firstFrameMs, c.firstFrameMs / base.firstFrameMs, c.cpuSeconds,
-                c.cpuSeconds / base.cpuSeconds, c.peakRssKib / 1024.0,
-                (c.peakRssKib - base.peakRssKib) / 1024.0);
-  }
-  std::printf("(medians of %d runs; CPU and memory over launch, first frame, then %lld s of playback)\n",
-              Rounds, static_cast<long long>(PlaybackWindow.count()));
-  auto row = [](const char* what, const std::vector<double>& v) {
-    if (v.empty()) return std::printf("%-26s no readings\n", what), void();
-    std::printf("%-26s min %6.0f  median %6.0f  max %6.0f  (n=%zu)\n", what,
-                *std::min_element(v.begin(), v.end()), Median(v), *std::max_element(v.begin(), v.end()),
-                v.size());
+  if (part("playback")) PrintPlayback(players, costs);
+  auto row = [](const std::string& what, const std::vector<double>& v, double unit = 1) {
+    if (v.empty()) return std::printf("%-34s no readings\n", what.c_str()), void();
+    std::vector<double> scaled;
+    for (double x : v) scaled.push_back(x / unit);
+    std::printf("%-34s min %7.2f  median %7.2f  max %7.2f  (n=%zu)\n", what.c_str(),
+                *std::min_element(scaled.begin(), scaled.end()), Median(scaled),
+                *std::max_element(scaled.begin(), scaled.end()), scaled.size());
   };
-  row("key to frame, ms", keyToFrame);
-  row("hold-point overshoot, ms", overshoot);
-  std::vector<double> overshootFrames;
-  for (double ms : overshoot) overshootFrames.push_back(ms / BenchFrameMs);
-  if (!overshootFrames.empty()) {
-    std::printf("%-26s min %6.2f  median %6.2f  max %6.2f  (frames of %lld ms)\n", "hold-point overshoot",
-                *std::min_element(overshootFrames.begin(), overshootFrames.end()), Median(overshootFrames),
-                *std::max_element(overshootFrames.begin(), overshootFrames.end()),
-                static_cast<long long>(BenchFrameMs));
+  if (part("keys")) row("key to frame, ms", keyToFrame);
+  if (part("holds")) {
+    std::vector<double> all;
+    for (const HoldStops& h : holds) {
+      row("overshoot, ms: " + h.hold, h.overshootMs);
+      all.insert(all.end(), h.overshootMs.begin(), h.overshootMs.end());
+    }
+    row("overshoot, ms: all", all);
+    row("overshoot, frames of 40 ms: all", all, BenchFrameMs);
   }
-  std::printf("\n%-34s %7s %8s  %s\n", "Enter near a bound", "frames", "side", "what it did");
-  for (const EdgePress& e : edges) {
-    std::printf("%-34s %7d %8s  %s\n", e.edge.c_str(), e.frames, e.inside ? "inside" : "outside",
-                e.did.c_str());
+  if (part("edges")) {
+    std::printf("\n%-34s %7s %8s  %s\n", "Enter near a bound", "frames", "side", "what it did");
+    for (const EdgePress& e : edges) {
+      std::printf("%-34s %7d %8s  %s\n", e.edge.c_str(), e.frames, e.inside ? "inside" : "outside",
+                  e.did.c_str());
+    }
   }
   return 0;
 }

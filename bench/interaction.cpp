@@ -43,16 +43,19 @@ class Session {
   void Keys(std::initializer_list<const char*> keys) {
     for (const char* key : keys) Press(key);
   }
-  // Presses key the moment the frame at time is on screen.
+  // Presses key the moment the frame at time is on screen; false when that
+  // frame was never seen (the player dropped it, or the approach missed it).
   bool PressOnFrame(int64_t time, const char* key) {
-    if (!WaitFor([&] { return Time() == time; }, 20s, 1ms)) return false;
+    std::optional<int64_t> seen;
+    if (!WaitFor([&] { return (seen = Time()) && *seen >= time; }, 20s, 1ms) || *seen != time) return false;
     Press(key);
     return true;
   }
-  // Waits for a frame within [from, to]; the one seen, or nothing.
+  // Waits for a frame within [from, to]; the one seen, or nothing. Polled
+  // every 5 ms: reading the screen faster takes CPU time from the player.
   std::optional<int64_t> WaitBetween(int64_t from, int64_t to, std::chrono::milliseconds timeout) {
     std::optional<int64_t> seen;
-    return WaitFor([&] { return (seen = Time()) && *seen >= from && *seen <= to; }, timeout, 2ms)
+    return WaitFor([&] { return (seen = Time()) && *seen >= from && *seen <= to; }, timeout, 5ms)
                ? seen
                : std::nullopt;
   }
@@ -93,18 +96,21 @@ std::vector<double> MeasureKeyToFrame(const std::string& video) {
   return ms;
 }
 
-std::vector<double> MeasureHoldOvershoot(const std::string& video) {
+std::vector<HoldStops> MeasureHoldOvershoot(const std::string& video) {
   struct Approach {
+    const char* name;
     int64_t hold;
     std::initializer_list<const char*> keys;  // to a few seconds before it
   } approaches[] = {
-      {HoldBeforeStage7, {"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"}},
-      {Gate, {"7", "Prior", "Up", "Up", "Right", "Right", "Right", "Right", "Right"}},
-      {EndOfExit1, {"1", "Right", "Return", "Up", "Right", "Right"}},
-      {EndOfExit2, {"2", "Right", "Return", "Up", "Right", "Right"}},
+      {"hold before stage 7", HoldBeforeStage7, {"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"}},
+      {"finale gate, undecided", Gate, {"7", "Prior", "Up", "Up", "Right", "Right", "Right", "Right", "Right"}},
+      {"end of exit segment 1", EndOfExit1, {"1", "Right", "Return", "Up", "Right", "Right"}},
+      {"end of exit segment 2", EndOfExit2, {"2", "Right", "Return", "Up", "Right", "Right"}},
   };
-  std::vector<double> overshoot;
+  std::vector<HoldStops> stops;
   for (const Approach& a : approaches) {
+    stops.push_back({a.name, {}});
+    std::vector<double>& overshoot = stops.back().overshootMs;
     Session s(video);  // a new run each: the gate is only ever undecided once
     if (!s.Ready()) continue;
     for (const char* key : a.keys) s.Press(key);
@@ -115,23 +121,29 @@ std::vector<double> MeasureHoldOvershoot(const std::string& video) {
       s.Keys({"Left", "space"});  // 10 s back, and on again
     }
   }
-  return overshoot;
+  return stops;
 }
 
 namespace {
 
+constexpr int Tries = 3;  // a frame the player drops cannot be pressed on: go round again
+
 // Enter at a frame near the bound between exit windows 2 and 3: where it lands.
 std::string ExitBoundPress(Session& s, int64_t frame) {
-  s.Keys({"2", "Up", "Up", "Up", "Up", "Up", "Up", "Right"});  // 4.9 s before the bound
-  if (!s.PressOnFrame(frame, "Return")) return "frame not seen";
+  bool pressed = false;
+  for (int i = 0; i < Tries && !pressed; ++i) {
+    s.Keys({"2", "Up", "Up", "Up", "Up", "Up", "Up", "Right"});  // 4.9 s before the bound
+    pressed = s.PressOnFrame(frame, "Return");
+  }
+  if (!pressed) return "frame never seen";
   const auto landed = s.WaitBetween(ExitSegment2 - 100, ExitSegment3 + 3000, 5s);
   if (!landed) return "did not land";
-  return *landed >= ExitSegment3 ? "exit segment 3" : "exit segment 2";
+  return *landed >= (ExitSegment2 + ExitSegment3) / 2 ? "exit segment 3" : "exit segment 2";
 }
 
 // Enter at a frame near decision window 8 in a new run: whether it paused,
 // and what the finale gate then did.
-std::string DecisionPress(const std::string& video, int64_t frame) {
+std::string DecisionPressOnce(const std::string& video, int64_t frame) {
   Session s(video);
   if (!s.Ready()) return "no start";
   s.Keys({"7", "Prior", "Up", "Right", "Right"});  // to 3514084
@@ -148,6 +160,14 @@ std::string DecisionPress(const std::string& video, int64_t frame) {
   s.Press("space");
   if (s.WaitBetween(FinaleStart - 100, FinaleStart + 3000, 15s)) return "paused; finale at the gate";
   return "paused; held at the gate";
+}
+
+std::string DecisionPress(const std::string& video, int64_t frame) {
+  for (int i = 0; i < Tries; ++i) {
+    const std::string did = DecisionPressOnce(video, frame);
+    if (did != "frame not seen") return did;
+  }
+  return "frame never seen";
 }
 
 }  // namespace

@@ -12,9 +12,14 @@ constexpr int64_t BenchFrameMs = 40;
 // Digit key to the new position on screen, ms.
 std::vector<double> MeasureKeyToFrame(const std::string& video);
 
-// The frame ordinary playback stops on at hold points, less the hold point's
-// time, ms; over several approaches to each of several hold points and the gate.
-std::vector<double> MeasureHoldOvershoot(const std::string& video);
+// The frame ordinary playback stops on at a hold point, less the hold
+// point's time, ms; over several approaches to each of several hold points
+// and the gate.
+struct HoldStops {
+  std::string hold;
+  std::vector<double> overshootMs;
+};
+std::vector<HoldStops> MeasureHoldOvershoot(const std::string& video);
 
 // Enter pressed while the screen shows a frame a few frames inside or
 // outside a window bound, and what the program did.

@@ -144,7 +144,8 @@ void ReportFailure(bool offsetGiven) {
   FormatOutcomeMessage(Playback.ErrorCode, Playback.VlcErrorText, message, sizeof message);
   std::string text = message;
   if (Playback.ErrorCode == outcome::WrongLength) {
-    text += "\n" + LengthHint(Playback.VideoLength, offsetGiven, Playback.StartOffset);
+    text += '\n';
+    text += LengthHint(Playback.VideoLength, offsetGiven, Playback.StartOffset);
   }
   Playback.Playing = 0;
   ShellHideMainForm();

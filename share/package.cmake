@@ -7,7 +7,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen player for the programme Tessovar")
 set(CPACK_PACKAGE_DESCRIPTION
   "Tessovar plays the viewer's own copy of the long-form programme
-\"Tessovar\" (1 h 12 min 36 s) through libVLC in a borderless black window
+Tessovar (1 h 12 min 36 s) through libVLC in a borderless black window
 that fills the screen, and drives the programme's timeline: it pauses by
 itself at the hold points, jumps to a stage on a digit key, leaves a stage
 for its exit segment on Enter, and takes the timed final decision that

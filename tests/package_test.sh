@@ -22,7 +22,7 @@ debs=("$build"/tessovar_*_amd64.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single package in $build"
 deb=$(realpath "${debs[0]}")
 echo "lintian on $(basename "$deb"):"
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 work=$(mktemp -d)
 xvfb=
@@ -50,6 +50,9 @@ window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tessovar$' | he
   fail "the installed program shows no window: $(cat "$work/log")"
 sleep 1
 kill -0 "$player" 2>/dev/null || fail "the installed program ended early: $(cat "$work/log")"
+# The main window covers the screen; a message box would be small.
+xdotool getwindowgeometry "$window" | grep -q 'Geometry: 800x600' ||
+  fail "no playing window, only: $(xdotool getwindowgeometry "$window")"
 xdotool windowfocus --sync "$window" key Escape
 status=0
 timeout 10 tail --pid="$player" -f /dev/null || fail "Escape did not end it"

@@ -81,7 +81,9 @@ TEST_F(StartupTest, CommandLineChoosesPathAndOffset) {
   const std::string other = "/videos/other.mkv";
   const std::string dir = "/videos";
   const std::string fits(199, 'a');
-  const std::string tooLong = "12" + std::string(198, 'b');
+  // Built by appending: GCC 12 at -O2 and up reports a false -Wrestrict on
+  // "literal" + std::string(...) (its bug 105651).
+  const std::string tooLong = std::string("12").append(198, 'b');
   struct Case {
     std::vector<std::string> args;
     std::string path;  // empty: the dialog opens
@@ -121,7 +123,7 @@ TEST_F(StartupTest, DialogPathIsTakenWholeOrNotAtAll) {
   for (const Case& c : cases) {
     FreshState::SetUp();
     recshell::setup.dialogConfirms = true;
-    recshell::setup.dialogPath = "/" + std::string(c.length - 1, 'p');
+    recshell::setup.dialogPath = std::string("/").append(c.length - 1, 'p');
     RunStartup();
     EXPECT_EQ(OpenedPath(), c.opened ? recshell::setup.dialogPath : "") << c.length;
     if (!c.opened) {
@@ -210,7 +212,7 @@ TEST(OutcomeMessage, UnknownCodesAreNumberedAndLongTextIsCut) {
   EXPECT_STREQ(message, "ERROR # -7");
   const std::string longText(500, 'x');
   FormatOutcomeMessage(outcome::VlcFailed, longText.c_str(), message, sizeof message);
-  EXPECT_EQ(std::string(message), "VLC ERROR: " + std::string(MessageCapacity - 12, 'x'));
+  EXPECT_EQ(std::string(message), std::string("VLC ERROR: ").append(MessageCapacity - 12, 'x'));
 }
 
 TEST_F(StartupTest, AudioTracksAreCopiedFromThePlayersList) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks tessovar against a bare libVLC player and cvlc on a generated
 # full-length video as large as the benchmark screen (800x600, 25 fps), and
-# prints a table. Rendering that video the first time takes several minutes.
+# prints tables. Naming parts (playback, keys, holds, edges) measures only
+# those. Rendering that video the first time takes several minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
@@ -12,4 +13,4 @@ cmake --build build -j "$(nproc)" --target tessovar bare_player bench >/dev/null
 video=build/media/bench_800x600_frames.mp4
 echo "Rendering the benchmark video (once)..." >&2
 tools/make_test_video.sh "$video" 4356000 800x600 1 0 25 40
-build/bench/bench "$video" build/bench/bare_player 2> >(grep --line-buffered '^measuring' >&2)
+build/bench/bench "$video" build/bench/bare_player "$@" 2> >(grep --line-buffered '^measuring' >&2)
