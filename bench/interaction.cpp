@@ -47,6 +47,10 @@ class Session {
   // frame was never seen (the player dropped it, or the approach missed it).
   bool PressOnFrame(int64_t time, const char* key) {
     std::optional<int64_t> seen;
+    // First the approach: the seek that leads there has landed.
+    if (!WaitFor([&] { return (seen = Time()) && *seen < time && *seen > time - 10000; }, 5s, 1ms)) {
+      return false;
+    }
     if (!WaitFor([&] { return (seen = Time()) && *seen >= time; }, 20s, 1ms) || *seen != time) return false;
     Press(key);
     return true;

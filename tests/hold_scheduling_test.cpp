@@ -42,21 +42,26 @@ class HoldSchedulingTest : public FreshState {
 };
 
 TEST_F(HoldSchedulingTest, ArmsForTheFramesMomentAndPausesThereOnce) {
+  // Sent 10 ms before the frame is due: the video output has the next
+  // picture ready ahead.
   Playback.LastTime = Hold - 700;
   TickAt(Hold - 300);
-  EXPECT_EQ(recshell::events, Names{"hold timer 300"});
+  EXPECT_EQ(recshell::events, Names{"hold timer 290"});
   EXPECT_TRUE(Acts().empty());
 
-  After(300);
+  After(290);
   Reset();
   HoldPointDue();
   EXPECT_EQ(Acts(), Names{"set_pause 1"}) << "an explicit pause, never the toggle";
   EXPECT_EQ(Playback.LastTime, Hold);
+  EXPECT_EQ(PictureTime(), Hold) << "the picture holds the hold point's frame";
 
   // The player pauses there; the tick after it leaves the crossing alone.
+  After(5);
   fakevlc::Fire(libvlc_MediaPlayerPaused);
   Reset();
   WatchHoldPoints();
+  EXPECT_EQ(Playback.LastTime, Hold);
   EXPECT_TRUE(Acts().empty());
   EXPECT_TRUE(recshell::events.empty()) << "nothing armed while paused";
   // Going on: nothing is re-armed for the hold point already passed.
@@ -70,7 +75,8 @@ TEST_F(HoldSchedulingTest, ArmsOnlyWithinTheLookahead) {
     int64_t at;
     Names events;
   } cases[] = {
-      {Hold - 1001, {}}, {Hold - 1000, {"hold timer 1000"}}, {Hold - 1, {"hold timer 1"}},
+      {Hold - 1001, {}}, {Hold - 1000, {"hold timer 990"}}, {Hold - 11, {"hold timer 1"}},
+      {Hold - 1, {"hold timer 0"}},  // due already
       {Hold, {}},  // on it: the crossing rule's business
   };
   for (const Case& c : cases) {
@@ -84,7 +90,7 @@ TEST_F(HoldSchedulingTest, ArmsOnlyWithinTheLookahead) {
 TEST_F(HoldSchedulingTest, FiredEarlyItWaitsForTheFrame) {
   Playback.LastTime = Hold - 700;
   TickAt(Hold - 300);
-  After(290);
+  After(280);
   Reset();
   HoldPointDue();
   EXPECT_TRUE(Acts().empty());
@@ -96,6 +102,7 @@ TEST_F(HoldSchedulingTest, FiredEarlyItWaitsForTheFrame) {
 
 TEST_F(HoldSchedulingTest, APauseOrASeekByTheViewerDisarmsIt) {
   for (uint16_t key : {vk::Space, vk::Right, uint16_t{vk::Digit0 + 3}, vk::Home}) {
+    FreshState::SetUp();
     Programme();
     Playback.LastTime = Hold - 700;
     TickAt(Hold - 300);
@@ -130,7 +137,7 @@ TEST_F(HoldSchedulingTest, GoingOnAgainRearms) {
   Reset();
   RunKeyCommand(vk::Space);  // and goes on
   EXPECT_EQ(Acts(), Names{"pause"});
-  EXPECT_EQ(recshell::events, Names{"hold timer 600"});
+  EXPECT_EQ(recshell::events, Names{"hold timer 590"});
 }
 
 TEST_F(HoldSchedulingTest, TheGateUnderEachVerdict) {
@@ -145,6 +152,7 @@ TEST_F(HoldSchedulingTest, TheGateUnderEachVerdict) {
       {programme::FinaleTaken, {"set_pause 1"}, programme::FinaleTaken},
   };
   for (const Case& c : cases) {
+    FreshState::SetUp();
     Programme();
     Playback.Verdict = c.verdict;
     Playback.LastTime = Gate - 500;
@@ -197,6 +205,7 @@ TEST_F(HoldSchedulingTest, EnterIsJudgedByThePictureNotTheStep) {
       {3532751 - 100, 249, programme::Undecided},  // closed 149 ms ago: nothing
   };
   for (const Case& c : cases) {
+    FreshState::SetUp();
     Programme();
     Playback.Verdict = programme::Undecided;
     fakevlc::script.time = c.reported;

@@ -86,6 +86,30 @@ TEST_F(PictureClockTest, TakesUpASeekAtOnce) {
   EXPECT_EQ(PictureTime(), 7000);
 }
 
+TEST_F(PictureClockTest, AHoldKeepsItsFrameOverStaleStepsAndUntilConfirmed) {
+  Step(70000);
+  After(190);
+  PictureHeld(70200);  // paused a little ahead of the frame's moment
+  EXPECT_EQ(PictureTime(), 70200);
+  Step(70150);  // a step from before the pause, arriving late
+  fakevlc::Fire(libvlc_MediaPlayerPlaying);
+  After(100);
+  EXPECT_EQ(PictureTime(), 70200) << "still held: the state says playing until the pause lands";
+  fakevlc::Fire(libvlc_MediaPlayerPaused);
+  After(2000);
+  EXPECT_EQ(PictureTime(), 70200);
+  fakevlc::Fire(libvlc_MediaPlayerPlaying);
+  After(40);
+  EXPECT_EQ(PictureTime(), 70240) << "on from the held frame";
+
+  // A hold no Paused event confirms gives way to the player's state.
+  PictureHeld(80000);
+  After(600);
+  EXPECT_TRUE(fakevlc::script.state == libvlc_Playing);
+  PictureTime();
+  EXPECT_TRUE(PictureMoving());
+}
+
 TEST_F(PictureClockTest, EndOfPlaybackStopsIt) {
   for (libvlc_event_type_t end :
        {libvlc_MediaPlayerEndReached, libvlc_MediaPlayerStopped, libvlc_MediaPlayerEncounteredError}) {

@@ -11,6 +11,12 @@ namespace {
 
 // Far enough ahead that a late tick still arms the hold before it is due.
 constexpr int64_t Lookahead = 1000;
+// The hold is sent this much before its frame is due: libVLC's video output
+// has the next picture ready ahead of time, and in the benchmark a pause
+// sent when a frame was due still let the frame after it show, some 45 ms
+// later; at 320x240 one sent 5 ms early did not. 10 ms keeps the stop within
+// a frame of the hold point in both.
+constexpr int64_t HoldLeadMs = 10;
 
 constexpr int NotArmed = -1;
 
@@ -69,7 +75,8 @@ int NextHoldPoint(int64_t time) {
 
 void ArmFor(int hold, int64_t time) {
   Playback.HoldArmed = hold + 1;
-  ShellStartHoldTimer(static_cast<int>(PictureDelay(time, ResolvePosition(programme::HoldPoints[hold]))));
+  const int64_t due = ResolvePosition(programme::HoldPoints[hold]) - HoldLeadMs;
+  ShellStartHoldTimer(static_cast<int>(PictureDelay(time, due)));
 }
 
 }  // namespace
@@ -116,14 +123,15 @@ void HoldPointDue() {
   if (hold == NotArmed || Playback.Playing != 1 || !PictureMoving()) return;
   const int64_t point = ResolvePosition(programme::HoldPoints[hold]);
   const int64_t now = PictureTime();
-  if (now < point) return ArmFor(hold, now);  // fired a little early: the frame is not up yet
-  if (!Crossed(Playback.LastTime, point, now)) return;
+  if (now < point - HoldLeadMs) return ArmFor(hold, now);  // fired a little early
+  if (Playback.LastTime >= point || now - point > programme::HoldTolerance) return;
   if (FinaleOpens(static_cast<std::size_t>(hold))) {
     JumpToFinale();
   } else {
     // Explicit: a toggle could set it going again if the player paused meanwhile.
     libvlc_media_player_set_pause(Playback.VlcPlayer, 1);
+    PictureHeld(point);
   }
-  // Past the hold point, so that the next tick does not act on it again.
-  Playback.LastTime = now;
+  // At the hold point, so that the next tick does not act on it again.
+  Playback.LastTime = point;
 }

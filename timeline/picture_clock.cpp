@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int64_t StallMs = 600;  // longest step between updates seen, with room
+constexpr int64_t HeldConfirmMs = 500;
 
 struct Anchor {
   int64_t time = 0;      // file time, ms
@@ -16,6 +17,8 @@ struct Anchor {
   bool moving = false;
   int64_t reported = 0;  // the last player time taken up
   uint64_t events = 0;   // counts the events taken up
+  bool held = false;     // paused by the program at a frame, not yet confirmed
+  int64_t heldClockUs = 0;
 };
 
 float lastRate = 1.0f;  // GUI thread only
@@ -38,10 +41,13 @@ void OnPlayerEvent(const libvlc_event_t* event, void*) {
   ++anchor.events;
   switch (event->type) {
     case libvlc_MediaPlayerTimeChanged:
-      anchor.time = anchor.reported = event->u.media_player_time_changed.new_time;
+      anchor.reported = event->u.media_player_time_changed.new_time;
+      if (anchor.held) break;  // a step from before the hold
+      anchor.time = anchor.reported;
       anchor.clockUs = now;
       break;
     case libvlc_MediaPlayerPlaying:
+      if (anchor.held) break;  // still the playing before the hold
       if (!anchor.moving) anchor.clockUs = now;  // on from the frame that was held
       anchor.moving = true;
       break;
@@ -50,9 +56,10 @@ void OnPlayerEvent(const libvlc_event_t* event, void*) {
     case libvlc_MediaPlayerEndReached:
     case libvlc_MediaPlayerEncounteredError:
       // The rate cannot be asked for from libVLC's thread; the program never changes it.
-      anchor.time = TimeAt(anchor, now, 1.0f);
+      anchor.time = TimeAt(anchor, now, 1.0f);  // the held frame's time, if held
       anchor.clockUs = now;
       anchor.moving = false;
+      anchor.held = false;
       break;
     default: break;
   }
@@ -95,15 +102,18 @@ int64_t PictureTime() {
   Anchor a;
   {
     std::lock_guard<std::mutex> lock(guard);
+    if (anchor.held && now - anchor.heldClockUs > HeldConfirmMs * 1000) anchor.held = false;
     // The state is set before its event is sent: an event still on its way
     // is taken up here, at the moment it is first seen.
-    if (anchor.events == eventsBefore && playing != anchor.moving) {
+    if (!anchor.held && anchor.events == eventsBefore && playing != anchor.moving) {
       anchor.time = TimeAt(anchor, now, lastRate);
       anchor.clockUs = now;
       anchor.moving = playing;
     }
     // An event that came while get_time ran is newer than what it returned.
-    if (anchor.events == eventsBefore && reported != anchor.reported) {
+    if (anchor.held) {
+      anchor.reported = reported;
+    } else if (anchor.events == eventsBefore && reported != anchor.reported) {
       anchor.time = anchor.reported = reported;
       anchor.clockUs = now;
     }
@@ -131,6 +141,16 @@ void PictureSeeked(int64_t target) {
   std::lock_guard<std::mutex> lock(guard);
   anchor.time = anchor.reported = target;
   anchor.clockUs = now;
+  anchor.held = false;
+}
+
+void PictureHeld(int64_t time) {
+  const int64_t now = libvlc_clock();
+  std::lock_guard<std::mutex> lock(guard);
+  anchor.time = time;
+  anchor.clockUs = anchor.heldClockUs = now;
+  anchor.moving = false;
+  anchor.held = true;
 }
 
 void PictureClockReset() {

@@ -29,9 +29,14 @@ struct libvlc_media_player_t;
 // playing. It stops extrapolating StallMs after the last anchor, so a player
 // that stalls (buffering, a slow disk) is not run ahead of for long.
 //
-// Every read also looks at get_time(): a value the events have not brought
-// becomes the anchor at once. So while libvlc_clock() stands still the clock
-// reads exactly what the player reports.
+// Every read also looks at get_time() and get_state(): a value or a state the
+// events have not brought yet is taken up at once. So while libvlc_clock()
+// stands still the clock reads exactly what the player reports.
+//
+// In the benchmark (800x600, 25 fps, llvmpipe) a pause sent when a hold
+// point's frame was due still let the frame after it show, about 45 ms
+// later: the video output prepares a picture ahead. The watcher sends its
+// hold a little early for that (see hold_point_watcher.cpp).
 //
 // Events arrive on libVLC's threads; everything else runs on the GUI thread.
 
@@ -52,6 +57,12 @@ int64_t PictureDelay(int64_t from, int64_t to);
 // The program has just asked the player to seek to target: the picture
 // takes it up from now on.
 void PictureSeeked(int64_t target);
+
+// The program has just paused the player on the frame at time (a hold
+// point): the picture holds there, whatever libVLC's last stepped time said,
+// until it goes on. If no Paused event confirms it within HeldConfirmMs, the
+// player's own state counts again.
+void PictureHeld(int64_t time);
 
 // Back to a clock with no player and nothing seen, for a fresh program state.
 void PictureClockReset();
