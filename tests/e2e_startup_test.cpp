@@ -12,6 +12,7 @@ struct Placement {
   const char* file;
   int videoWidth, videoHeight;  // names the case
   Rect panel;
+  Rect picture;  // where libVLC draws the frame: fitted into the panel at its aspect
 };
 
 void PrintTo(const Placement& p, std::ostream* out) { *out << p.file; }
@@ -28,8 +29,7 @@ TEST_P(PanelPlacement, WindowCoversTheScreenAndPanelFollowsTheVideo) {
   ASSERT_NE(panel, 0u);
   EXPECT_EQ(ToString(x_->Geometry(panel)), ToString(p.panel));
 
-  // libVLC's X11 output stretches the video over the whole panel.
-  const auto frame = WaitForFrame(x_->Geometry(panel), [](int64_t t) { return t <= 9000; });
+  const auto frame = WaitForFrame(p.picture, [](int64_t t) { return t <= 9000; });
   ASSERT_TRUE(frame.has_value()) << "no frame of the video in the panel";
   if (p.panel.x > 0) {  // around a smaller video the form is black
     EXPECT_LT(x_->Grab().At(p.panel.x / 2, p.panel.y / 2), 10);
@@ -41,9 +41,10 @@ TEST_P(PanelPlacement, WindowCoversTheScreenAndPanelFollowsTheVideo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, PanelPlacement,
-    ::testing::Values(Placement{"v640x480.mp4", 640, 480, {80, 60, 640, 480}},
-                      Placement{"v800x450.mp4", 800, 450, {0, 0, 800, 600}},
-                      Placement{"v639x479.mkv", 639, 479, {80, 60, 639, 479}}),
+    ::testing::Values(Placement{"v640x480.mp4", 640, 480, {80, 60, 640, 480}, {80, 60, 640, 480}},
+                      // fills the screen, letterboxed in it
+                      Placement{"v800x450.mp4", 800, 450, {0, 0, 800, 600}, {0, 75, 800, 450}},
+                      Placement{"v639x479.mkv", 639, 479, {80, 60, 639, 479}, {80, 60, 639, 479}}),
     [](const auto& info) {
       return std::to_string(info.param.videoWidth) + "x" + std::to_string(info.param.videoHeight);
     });

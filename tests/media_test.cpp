@@ -81,16 +81,29 @@ TEST_F(MediaTest, AudioTracksAsThePlayerListsThem) {
   }
 }
 
+// The box's first line is the refusal; the lines after it say what was
+// measured and the offset that fits, counted against 1:12:36.
 TEST_F(MediaTest, LengthJustOutsideTheWindowIsRefused) {
-  for (const char* file : {"below.mp4", "above.mp4"}) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* rest;
+  } cases[] = {
+      {{ShortFits, TestMedia("below.mp4")},
+       "The file is 0:00:59.400 long, which does not fit the offset -4296000 that was given.\n"
+       "4296.6 s shorter than the programme; if its start is missing: tessovar <file> -4296600"},
+      {{ShortFits, TestMedia("above.mp4")},
+       "The file is 0:01:00.800 long, which does not fit the offset -4296000 that was given.\n"
+       "4295.2 s shorter than the programme; if its start is missing: tessovar <file> -4295200"},
+      {{TestMedia("fit_0.mp4")},  // no offset: a minute is far too short
+       "The file is 0:01:00.000 long.\n"
+       "4296.0 s shorter than the programme; if its start is missing: tessovar <file> -4296000"},
+  };
+  for (const Case& c : cases) {
     TearDown();
-    Start({ShortFits, TestMedia(file)});
-    EXPECT_EQ(Message(), "Tessovar|ERROR: Video Length Not 1h12:36 !") << file;
+    Start(c.args);
+    EXPECT_EQ(Message(), std::string("Tessovar|ERROR: Video Length Not 1h12:36 !\n") + c.rest);
     EXPECT_EQ(Playback.Playing, 0);
   }
-  TearDown();
-  Start({TestMedia("fit_0.mp4")});  // no offset: a minute is far too short
-  EXPECT_EQ(Message(), "Tessovar|ERROR: Video Length Not 1h12:36 !");
 }
 
 TEST_F(MediaTest, UnplayableFilesHaveNoLength) {
