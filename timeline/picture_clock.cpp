@@ -26,7 +26,8 @@ std::mutex guard;  // the anchor is written by libVLC's event threads too
 Anchor anchor;
 libvlc_media_player_t* followed = nullptr;
 
-// Must hold guard. Rate only matters while moving; reading it costs a call.
+// The picture's time at clockUs from anchor a (the anchor under guard, or a
+// copy of it). Rate only matters while moving; reading it costs a call.
 int64_t TimeAt(const Anchor& a, int64_t clockUs, float rate) {
   if (!a.moving) return a.time;
   int64_t elapsedUs = clockUs - a.clockUs;
