@@ -81,8 +81,6 @@ void DispatchExitWindow() {
   }
 }
 
-constexpr int DisabledTrack = -1;  // libVLC's "Disable", whatever its translated name
-
 // Keypad *: the next track of the player's list. Entries the list never
 // filled are skipped by wrapping early.
 void CycleAudioTrack() {
@@ -96,7 +94,7 @@ void CycleAudioTrack() {
   libvlc_audio_set_track(Playback.VlcPlayer, id);
   const char* name = Playback.AudioTrackNames ? Playback.AudioTrackNames[Playback.AudioTrackIndex] : nullptr;
   char text[64];
-  if (id == DisabledTrack) {
+  if (id == DisabledTrackId) {
     ShowOnPicture("Audio off");
   } else if (name) {
     ShowOnPicture(name);

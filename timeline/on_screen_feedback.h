@@ -7,4 +7,8 @@
 // shows while paused too.
 constexpr int FeedbackMs = 1500;
 
+// The id of the "Disable" entry that heads libVLC's audio and subtitle
+// lists; its name is translated, so the keys go by the id.
+constexpr int DisabledTrackId = -1;
+
 void ShowOnPicture(const char* text);

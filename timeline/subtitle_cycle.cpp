@@ -7,12 +7,6 @@
 #include "on_screen_feedback.h"
 #include "playback_state.h"
 
-namespace {
-
-constexpr int Disabled = -1;  // libVLC's "Disable", whatever its translated name
-
-}  // namespace
-
 std::size_t NextSubtitleIndex(const int* ids, std::size_t count, int current) {
   for (std::size_t i = 0; i < count; ++i) {
     if (ids[i] == current) return (i + 1) % count;
@@ -30,12 +24,12 @@ void CycleSubtitles() {
     ids.push_back(d->i_id);
   }
   bool hasTrack = false;
-  for (int id : ids) hasTrack = hasTrack || id != Disabled;
+  for (int id : ids) hasTrack = hasTrack || id != DisabledTrackId;
   if (hasTrack) {
     const std::size_t next = NextSubtitleIndex(ids.data(), ids.size(), libvlc_video_get_spu(player));
     libvlc_video_set_spu(player, ids[next]);
     const char* name = entries[next]->psz_name;
-    ShowOnPicture(ids[next] == Disabled ? "Subtitles off" : name ? name : "Subtitles");
+    ShowOnPicture(ids[next] == DisabledTrackId ? "Subtitles off" : name ? name : "Subtitles");
   }
   if (list) libvlc_track_description_list_release(list);
 }
