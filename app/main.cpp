@@ -35,8 +35,8 @@ bool XDisplayReachable() {
 int main(int argc, char** argv) {
   // Answered without a display: they work over ssh too.
   const ProgramOptions options = ReadOptions(argc, argv, ShellIsExistingFile);
-  if (options.help) return PrintHelp(stdout), 0;
-  if (options.version) return PrintVersion(stdout), 0;
+  if (options.help) return std::fputs(HelpText(), stdout), 0;
+  if (options.version) return std::fputs(VersionText().c_str(), stdout), 0;
   Playback.VlcVerbose = options.verbose ? 1 : 0;
 
   XInitThreads();  // libVLC's video output talks to X from its own threads

@@ -49,13 +49,15 @@ bool ShellRunOpenDialog(std::string& chosenPath) {
   return true;
 }
 
-uint32_t ShellViewWindow() { return static_cast<uint32_t>(rfMain->rrView->winId()); }
+NativeWindow ShellViewWindow() { return static_cast<NativeWindow>(rfMain->rrView->winId()); }
 
 void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
   rfMain->rrView->setGeometry(left, top, width, height);
 }
 
 void ShellSleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+
+void ShellRouteVlcLog(libvlc_instance_t*) {}  // libVLC writes to standard error itself
 
 void ShellStartHoldTimer(int milliseconds) { rfMain->rrHoldTimer->start(milliseconds); }
 

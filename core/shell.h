@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+struct libvlc_instance_t;
+
 // What the program logic asks of the window system. The application layer
 // provides these on Qt; the unit tests provide a recorder.
 
@@ -23,9 +25,17 @@ bool ShellIsExistingFile(const char* path);  // follows links; a directory is no
 // Shows the open-file dialog; on confirm gives the chosen path's bytes.
 bool ShellRunOpenDialog(std::string& chosenPath);
 
-uint32_t ShellViewWindow();    // native X11 window of the video panel
+// The video panel's native window: an X11 window id on Linux, an HWND on
+// Windows, as libVLC's binding call for the system takes it.
+using NativeWindow = uintptr_t;
+NativeWindow ShellViewWindow();
 void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height);
 void ShellSleep(int milliseconds);  // blocks the GUI thread
+
+// With --verbose, where libVLC's log goes once the instance exists: on
+// Linux libVLC writes to standard error by itself; a Windows program has no
+// standard error of its own and sends it to the console it started from.
+void ShellRouteVlcLog(libvlc_instance_t* instance);
 
 // A one-shot timer, precise to the millisecond, that calls HoldPointDue()
 // once it fires. Starting it again replaces the pending one.

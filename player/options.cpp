@@ -51,6 +51,6 @@ ProgramOptions ReadOptions(int count, const char* const* args, bool (*isExisting
   return options;
 }
 
-void PrintHelp(std::FILE* out) { std::fputs(Help, out); }
+const char* HelpText() { return Help; }
 
-void PrintVersion(std::FILE* out) { std::fprintf(out, "tessovar %s\n", TESSOVAR_VERSION); }
+std::string VersionText() { return std::string("tessovar ") + TESSOVAR_VERSION + "\n"; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdio>
+#include <string>
 
 // The program's option words: --help, --version and --verbose. They are
 // read before the X display is opened, so that --help and --version work
@@ -17,5 +17,5 @@ bool IsOptionWord(const char* arg);
 // args[1] to args[count - 1], as the program was given them.
 ProgramOptions ReadOptions(int count, const char* const* args, bool (*isExistingFile)(const char*));
 
-void PrintHelp(std::FILE* out);
-void PrintVersion(std::FILE* out);
+const char* HelpText();
+std::string VersionText();  // "tessovar <version>" and a newline

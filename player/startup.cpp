@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "bind_video_output.h"
 #include "display_size.h"
 #include "length_hint.h"
 #include "options.h"
@@ -65,6 +66,7 @@ void OpenPlayer(const char* videoPath) {
   static const char* const Quiet[] = {"--quiet"};
   Playback.VlcInstance = Playback.VlcVerbose ? libvlc_new(0, nullptr) : libvlc_new(1, Quiet);
   if (!Playback.VlcInstance) return Fail(outcome::VlcFailed, "libvlc_new() failed!");
+  if (Playback.VlcVerbose) ShellRouteVlcLog(Playback.VlcInstance);
   libvlc_media_t* media = libvlc_media_new_path(Playback.VlcInstance, videoPath);
   if (!media) return Fail(outcome::VlcFailed, "libvlc_media_new_path() failed!");
   Playback.VlcPlayer = libvlc_media_player_new_from_media(media);
@@ -96,7 +98,7 @@ void WaitUntilMeasurable(libvlc_media_player_t* player) {
 // the video's size and length. Returns whether the size is known.
 bool Measure(uint32_t& videoWidth, uint32_t& videoHeight) {
   libvlc_media_player_t* player = Playback.VlcPlayer;
-  libvlc_media_player_set_xwindow(player, ShellViewWindow());
+  BindVideoOutput(player, ShellViewWindow());
   libvlc_video_set_key_input(player, 0);
   PictureClockAttach(player);
   libvlc_media_player_play(player);

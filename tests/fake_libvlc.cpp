@@ -114,6 +114,10 @@ void libvlc_media_player_set_xwindow(libvlc_media_player_t*, uint32_t window) {
   Log("set_xwindow", window);
 }
 
+void libvlc_media_player_set_hwnd(libvlc_media_player_t*, void* window) {
+  Log("set_hwnd", static_cast<int64_t>(reinterpret_cast<uintptr_t>(window)));
+}
+
 void libvlc_video_set_key_input(libvlc_media_player_t*, unsigned on) { Log("set_key_input", on); }
 
 int libvlc_media_player_play(libvlc_media_player_t*) {

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <algorithm>
+
 #include "length_hint.h"
 #include "programme.h"
 #include "startup.h"
@@ -62,6 +64,8 @@ TEST_F(OptionsTest, VerboseLetsLibVlcLog) {
   Playback.VlcVerbose = 1;
   RunStartup();
   EXPECT_EQ(fakevlc::CallsNamed("new").at(0).arg, 0) << "no quiet option";
+  EXPECT_EQ(std::count(recshell::events.begin(), recshell::events.end(), "route log"), 1)
+      << "the shell is given the instance to route its log";
   ReleasePlayer();
 }
 

@@ -54,7 +54,7 @@ bool ShellRunOpenDialog(std::string& chosenPath) {
   return setup.dialogConfirms;
 }
 
-uint32_t ShellViewWindow() { return setup.viewWindow; }
+NativeWindow ShellViewWindow() { return setup.viewWindow; }
 
 void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
   Record("bounds");
@@ -66,6 +66,8 @@ void ShellSleep(int milliseconds) {
   if (setup.realSleep) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   if (setup.onSleep) setup.onSleep(milliseconds);
 }
+
+void ShellRouteVlcLog(libvlc_instance_t*) { Record("route log"); }
 
 void ShellStartHoldTimer(int milliseconds) { Record("hold timer " + std::to_string(milliseconds)); }
 

@@ -20,7 +20,7 @@ struct Setup {
   bool dialogConfirms = false;
   std::string dialogPath;
   ScreenSize screen{800, 600};
-  uint32_t viewWindow = 0x2a00001;
+  NativeWindow viewWindow = 0x2a00001;
   bool realSleep = false;
   std::function<void(int)> onSleep;  // what else a sleep moves, such as a fake clock
 };

@@ -24,6 +24,13 @@ using Names = std::vector<std::string>;
 
 const std::string Video = "/videos/programme.mp4";
 
+// The panel is bound through the call the system's libVLC takes.
+#ifdef _WIN32
+const std::string BindingCall = "set_hwnd";
+#else
+const std::string BindingCall = "set_xwindow";
+#endif
+
 class StartupTest : public FreshState {
  protected:
   void SetUp() override {
@@ -59,12 +66,12 @@ class StartupTest : public FreshState {
 TEST_F(StartupTest, SuccessMakesTheCallsInOrderAndStartsPlaying) {
   StartWith({Video});
   EXPECT_EQ(WithoutWait(fakevlc::CallNames()),
-            (Names{"new", "media_new_path", "player_new_from_media", "media_release", "set_xwindow",
+            (Names{"new", "media_new_path", "player_new_from_media", "media_release", BindingCall,
                    "set_key_input", "play", "set_pause", "video_get_size", "player_get_media",
                    "media_tracks_get", "media_tracks_release", "media_release", "get_length",
                    "audio_get_track_count", "set_time", "play"}));
   EXPECT_EQ(fakevlc::calls[0].arg, 1);  // the quiet option: libVLC's log stays in
-  EXPECT_EQ(fakevlc::CallsNamed("set_xwindow")[0].arg, recshell::setup.viewWindow);
+  EXPECT_EQ(fakevlc::CallsNamed(BindingCall)[0].arg, static_cast<int64_t>(recshell::setup.viewWindow));
   EXPECT_EQ(fakevlc::CallsNamed("set_key_input")[0].arg, 0);
   EXPECT_EQ(fakevlc::CallsNamed("set_pause")[0].arg, 1);
   EXPECT_EQ(fakevlc::CallsNamed("set_time")[0].arg, 0);
@@ -161,7 +168,7 @@ TEST_P(StartupFailure, ShowsItsMessageAndReleasesEverything) {
 }
 
 const Names Measured = {"new", "media_new_path", "player_new_from_media", "media_release",
-                        "set_xwindow", "set_key_input", "play", "set_pause", "video_get_size",
+                        BindingCall, "set_key_input", "play", "set_pause", "video_get_size",
                         "player_get_media", "media_tracks_get", "media_tracks_release",
                         "media_release", "get_length"};
 

@@ -1,0 +1,7 @@
+#include <vlc/vlc.h>
+
+#include "bind_video_output.h"
+
+void BindVideoOutput(libvlc_media_player_t* player, NativeWindow window) {
+  libvlc_media_player_set_hwnd(player, reinterpret_cast<void*>(window));
+}
