@@ -289,4 +289,6 @@ int libvlc_audio_set_volume(libvlc_media_player_t*, int volume) {
   return 0;
 }
 
+void libvlc_log_set(libvlc_instance_t*, libvlc_log_cb, void*) { Log("log_set"); }
+
 }  // extern "C"

@@ -21,6 +21,17 @@ inline void ClearProgramState() {
   PictureClockReset();
 }
 
+// The programme at the offset in a file exactly 1:12:36 longer, playing on the
+// given stand-in player, with the picture clock following it.
+inline void PlayProgramme(libvlc_media_player_t* player, int32_t offset = 0) {
+  Playback.StartOffset = offset;
+  Playback.VideoLength = 4356000 + offset;
+  Playback.VlcPlayer = player;
+  Playback.Playing = 1;
+  PictureClockAttach(Playback.VlcPlayer);
+  fakevlc::Fire(libvlc_MediaPlayerPlaying);
+}
+
 // Each test starts from a fresh program state, fake player and recorder.
 class FreshState : public ::testing::Test {
  protected:
@@ -31,15 +42,8 @@ class FreshState : public ::testing::Test {
   }
   void TearDown() override { Clear(); }
 
-  // The programme at offset 0 in a file of exactly 1:12:36, playing, with
-  // the picture clock following the player.
   void Programme(int32_t offset = 0) {
-    Playback.StartOffset = offset;
-    Playback.VideoLength = 4356000 + offset;
-    Playback.VlcPlayer = reinterpret_cast<libvlc_media_player_t*>(&playerHandle_);
-    Playback.Playing = 1;
-    PictureClockAttach(Playback.VlcPlayer);
-    fakevlc::Fire(libvlc_MediaPlayerPlaying);
+    PlayProgramme(reinterpret_cast<libvlc_media_player_t*>(&playerHandle_), offset);
   }
 
  private:

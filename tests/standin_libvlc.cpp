@@ -1,0 +1,322 @@
+// A stand-in libvlc.dll for the end-to-end tests of tessovar.exe under wine,
+// where no Windows build of libVLC can be had. It plays nothing: it answers
+// what the test asks for through the environment and writes every call that
+// changes something, one line each, to the log file the test names.
+//
+//   TESSOVAR_STANDIN_LOG      the log file (required for a log)
+//   TESSOVAR_STANDIN_LENGTH   the video's length in ms (4356000)
+//   TESSOVAR_STANDIN_SIZE     its size, WxH (640x480)
+//   TESSOVAR_STANDIN_AUDIO    its number of audio tracks (1)
+//   TESSOVAR_STANDIN_VERSION  what libvlc_get_version says (3.0.21 Vetinari)
+//
+// The panel is black on black and wine draws a child window inside its
+// top-level, so its place cannot be read off the screen: set_hwnd and play
+// log the bound window's rectangle in its parent, "left,top,width,height".
+// Time moves with the real clock while "playing", from where set_time put it.
+#include <windows.h>
+#include <vlc/vlc.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace {
+
+std::mutex guard;
+
+std::string Setting(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : fallback;
+}
+
+void Log(const std::string& line) {
+  std::lock_guard<std::mutex> lock(guard);
+  const std::string path = Setting("TESSOVAR_STANDIN_LOG", "");
+  if (path.empty()) return;
+  if (FILE* log = std::fopen(path.c_str(), "ab")) {
+    std::fprintf(log, "%s\n", line.c_str());
+    std::fclose(log);
+  }
+}
+
+int64_t NowUs() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return now.QuadPart / frequency.QuadPart * 1000000 +
+         now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart;
+}
+
+struct Player {
+  libvlc_state_t state = libvlc_NothingSpecial;
+  int64_t time = 0;       // ms, at startedUs while playing
+  int64_t startedUs = 0;
+  int volume = 100;
+  int64_t length = std::atoll(Setting("TESSOVAR_STANDIN_LENGTH", "4356000").c_str());
+  HWND window = nullptr;
+  libvlc_media_t* media = nullptr;
+};
+
+struct Media {
+  int references = 1;
+};
+
+// The player's time now; playing on past the end ends it.
+int64_t CurrentTime(Player* p) {
+  if (p->state == libvlc_Stopped) return -1;
+  if (p->state != libvlc_Playing) return p->time;
+  const int64_t now = p->time + (NowUs() - p->startedUs) / 1000;
+  if (now < p->length) return now;
+  p->time = p->length;
+  p->state = libvlc_Ended;
+  return p->time;
+}
+
+void Hold(Player* p, libvlc_state_t state) {
+  p->time = CurrentTime(p);
+  if (p->state == libvlc_Playing) p->state = state;
+}
+
+void Go(Player* p) {
+  if (p->state == libvlc_Ended || p->state == libvlc_Stopped) return;
+  p->time = CurrentTime(p);
+  p->startedUs = NowUs();
+  p->state = libvlc_Playing;
+}
+
+std::string PanelRect(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right - r.left) +
+         "," + std::to_string(r.bottom - r.top);
+}
+
+std::string Hex(const char* bytes) {
+  std::string hex;
+  char pair[3];
+  for (const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes); *b; ++b) {
+    std::snprintf(pair, sizeof pair, "%02x", *b);
+    hex += pair;
+  }
+  return hex;
+}
+
+int AudioTracks() { return std::atoi(Setting("TESSOVAR_STANDIN_AUDIO", "1").c_str()); }
+
+char eventManager;
+libvlc_log_cb logCallback = nullptr;
+void* logData = nullptr;
+
+void SayInLog(const char* format, ...) {
+  if (!logCallback) return;
+  va_list args;
+  va_start(args, format);
+  logCallback(logData, LIBVLC_NOTICE, nullptr, format, args);
+  va_end(args);
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* libvlc_get_version(void) {
+  static const std::string version = Setting("TESSOVAR_STANDIN_VERSION", "3.0.21 Vetinari");
+  return version.c_str();
+}
+
+libvlc_instance_t* libvlc_new(int argc, const char* const* argv) {
+  std::string line = "new";
+  for (int i = 0; i < argc; ++i) line += std::string(" ") + argv[i];
+  Log(line);
+  return reinterpret_cast<libvlc_instance_t*>(new char(0));
+}
+
+void libvlc_release(libvlc_instance_t* instance) {
+  Log("release");
+  delete reinterpret_cast<char*>(instance);
+}
+
+void libvlc_log_set(libvlc_instance_t*, libvlc_log_cb callback, void* data) {
+  Log("log_set");
+  logCallback = callback;
+  logData = data;
+  SayInLog("stand-in libVLC %s logging", libvlc_get_version());
+}
+
+int64_t libvlc_clock(void) { return NowUs(); }
+
+libvlc_media_t* libvlc_media_new_path(libvlc_instance_t*, const char* path) {
+  Log("media_new_path " + Hex(path));
+  return reinterpret_cast<libvlc_media_t*>(new Media);
+}
+
+void libvlc_media_release(libvlc_media_t* media) {
+  auto* m = reinterpret_cast<Media*>(media);
+  if (--m->references == 0) delete m;
+}
+
+unsigned libvlc_media_tracks_get(libvlc_media_t*, libvlc_media_track_t*** tracks) {
+  *tracks = nullptr;
+  return 0;  // no sample aspect known: square pixels
+}
+
+void libvlc_media_tracks_release(libvlc_media_track_t**, unsigned) {}
+
+libvlc_media_player_t* libvlc_media_player_new_from_media(libvlc_media_t* media) {
+  auto* p = new Player;
+  p->media = media;
+  ++reinterpret_cast<Media*>(media)->references;
+  return reinterpret_cast<libvlc_media_player_t*>(p);
+}
+
+void libvlc_media_player_release(libvlc_media_player_t* player) {
+  Log("player_release");
+  auto* p = reinterpret_cast<Player*>(player);
+  libvlc_media_release(p->media);
+  delete p;
+}
+
+libvlc_media_t* libvlc_media_player_get_media(libvlc_media_player_t* player) {
+  auto* p = reinterpret_cast<Player*>(player);
+  ++reinterpret_cast<Media*>(p->media)->references;
+  return p->media;
+}
+
+void libvlc_media_player_set_hwnd(libvlc_media_player_t* player, void* window) {
+  auto* p = reinterpret_cast<Player*>(player);
+  p->window = static_cast<HWND>(window);
+  Log("set_hwnd " + PanelRect(p->window));
+}
+
+void libvlc_video_set_key_input(libvlc_media_player_t*, unsigned on) {
+  Log("set_key_input " + std::to_string(on));
+}
+
+int libvlc_media_player_play(libvlc_media_player_t* player) {
+  auto* p = reinterpret_cast<Player*>(player);
+  Log("play " + (p->window ? PanelRect(p->window) : std::string("no window")));
+  if (p->state == libvlc_NothingSpecial) p->state = libvlc_Paused;  // opened: then set going
+  Go(p);
+  return 0;
+}
+
+void libvlc_media_player_set_pause(libvlc_media_player_t* player, int pause) {
+  auto* p = reinterpret_cast<Player*>(player);
+  Log("set_pause " + std::to_string(pause));
+  if (pause) Hold(p, libvlc_Paused);
+  else if (p->state == libvlc_Paused) Go(p);
+}
+
+void libvlc_media_player_pause(libvlc_media_player_t* player) {
+  auto* p = reinterpret_cast<Player*>(player);
+  Log("pause");
+  if (p->state == libvlc_Playing) Hold(p, libvlc_Paused);
+  else if (p->state == libvlc_Paused) Go(p);
+}
+
+void libvlc_media_player_stop(libvlc_media_player_t* player) {
+  auto* p = reinterpret_cast<Player*>(player);
+  Log("stop");
+  p->state = libvlc_Stopped;
+}
+
+libvlc_state_t libvlc_media_player_get_state(libvlc_media_player_t* player) {
+  auto* p = reinterpret_cast<Player*>(player);
+  CurrentTime(p);
+  return p->state;
+}
+
+libvlc_time_t libvlc_media_player_get_length(libvlc_media_player_t* player) {
+  return reinterpret_cast<Player*>(player)->length;
+}
+
+libvlc_time_t libvlc_media_player_get_time(libvlc_media_player_t* player) {
+  return CurrentTime(reinterpret_cast<Player*>(player));
+}
+
+void libvlc_media_player_set_time(libvlc_media_player_t* player, libvlc_time_t time) {
+  auto* p = reinterpret_cast<Player*>(player);
+  Log("set_time " + std::to_string(time));
+  if (p->state == libvlc_Ended || p->state == libvlc_Stopped || time >= p->length) return;
+  p->time = time;
+  p->startedUs = NowUs();
+}
+
+float libvlc_media_player_get_rate(libvlc_media_player_t*) { return 1.0f; }
+
+int libvlc_video_get_size(libvlc_media_player_t*, unsigned, unsigned* width, unsigned* height) {
+  const std::string size = Setting("TESSOVAR_STANDIN_SIZE", "640x480");
+  if (std::sscanf(size.c_str(), "%ux%u", width, height) != 2) return -1;
+  return 0;
+}
+
+int libvlc_audio_get_track_count(libvlc_media_player_t*) {
+  return AudioTracks() > 0 ? AudioTracks() + 1 : 0;  // "Disable" counts too
+}
+
+libvlc_track_description_t* libvlc_audio_get_track_description(libvlc_media_player_t*) {
+  libvlc_track_description_t* head = nullptr;
+  for (int id = AudioTracks(); id >= -1 && AudioTracks() > 0; --id) {
+    if (id == 0) continue;
+    const std::string name = id == -1 ? "Disable" : "Track " + std::to_string(id);
+    head = new libvlc_track_description_t{id, _strdup(name.c_str()), head};
+  }
+  return head;
+}
+
+void libvlc_track_description_list_release(libvlc_track_description_t* list) {
+  while (list) {
+    libvlc_track_description_t* next = list->p_next;
+    std::free(list->psz_name);
+    delete list;
+    list = next;
+  }
+}
+
+int libvlc_audio_set_track(libvlc_media_player_t*, int track) {
+  Log("audio_set_track " + std::to_string(track));
+  return 0;
+}
+
+int libvlc_audio_get_volume(libvlc_media_player_t* player) {
+  return reinterpret_cast<Player*>(player)->volume;
+}
+
+int libvlc_audio_set_volume(libvlc_media_player_t* player, int volume) {
+  Log("audio_set_volume " + std::to_string(volume));
+  reinterpret_cast<Player*>(player)->volume = volume;
+  return 0;
+}
+
+libvlc_track_description_t* libvlc_video_get_spu_description(libvlc_media_player_t*) {
+  return nullptr;
+}
+
+int libvlc_video_get_spu(libvlc_media_player_t*) { return -1; }
+
+int libvlc_video_set_spu(libvlc_media_player_t*, int id) {
+  Log("video_set_spu " + std::to_string(id));
+  return 0;
+}
+
+void libvlc_video_set_marquee_int(libvlc_media_player_t*, unsigned, int) {}
+
+void libvlc_video_set_marquee_string(libvlc_media_player_t*, unsigned, const char* text) {
+  Log(std::string("marquee ") + text);
+}
+
+libvlc_event_manager_t* libvlc_media_player_event_manager(libvlc_media_player_t*) {
+  return reinterpret_cast<libvlc_event_manager_t*>(&eventManager);
+}
+
+int libvlc_event_attach(libvlc_event_manager_t*, libvlc_event_type_t, libvlc_callback_t, void*) {
+  return 0;  // no events: the program reads the time and the state as it goes
+}
+
+void libvlc_event_detach(libvlc_event_manager_t*, libvlc_event_type_t, libvlc_callback_t, void*) {}
+
+}  // extern "C"

@@ -1,0 +1,35 @@
+# The Windows build's tests, run under wine through CMake's cross-compiling
+# emulator: the logic's unit tests with the recording libVLC, the Win32
+# shell's own, and the stand-in libvlc.dll that the end-to-end tests under
+# wine put beside tessovar.exe (those are driven from the Linux build, see
+# e2e_wine_test.cpp).
+add_subdirectory(${TESSOVAR_GTEST_SOURCES} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# Every test program carries its runtimes, as tessovar.exe does: wine has no
+# mingw DLLs to offer.
+add_link_options(-static)
+set(wine_environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wine")
+
+add_library(journal STATIC journal.cpp)
+add_library(fake_libvlc STATIC fake_libvlc.cpp)
+target_link_libraries(fake_libvlc PUBLIC vlc_headers journal)
+add_library(recording_shell STATIC recording_shell.cpp)
+target_link_libraries(recording_shell PUBLIC core journal)
+
+add_executable(unit_tests
+  programme_test.cpp picture_clock_test.cpp startup_test.cpp hold_point_watcher_test.cpp
+  hold_scheduling_test.cpp keyboard_commands_test.cpp options_test.cpp)
+target_link_libraries(unit_tests PRIVATE player fake_libvlc recording_shell GTest::gtest_main)
+add_test(NAME unit_tests COMMAND unit_tests)
+
+add_executable(win32_shell_tests win32_shell_test.cpp)
+target_link_libraries(win32_shell_tests PRIVATE win32_shell fake_libvlc GTest::gtest_main)
+# Its windows need an X display for wine to make them on.
+add_test(NAME win32_shell_tests
+  COMMAND xvfb-run -a ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:win32_shell_tests>)
+
+set_tests_properties(unit_tests win32_shell_tests PROPERTIES
+  LABELS unit ENVIRONMENT "${wine_environment}" TIMEOUT 300)
+
+add_library(standin_libvlc SHARED standin_libvlc.cpp ${TESSOVAR_LIBVLC_DEF})
+target_link_libraries(standin_libvlc PRIVATE vlc_headers)
+set_target_properties(standin_libvlc PROPERTIES OUTPUT_NAME libvlc PREFIX "")

@@ -1,0 +1,149 @@
+#include "main_form.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+#include "application.h"
+#include "hold_point_watcher.h"
+#include "keyboard_commands.h"
+#include "playback_state.h"
+#include "startup.h"
+#include "teardown.h"
+#include "utf.h"
+
+TrfMain* rfMain = nullptr;
+
+namespace {
+
+constexpr UINT_PTR rrTimerId = 1;
+constexpr UINT TickMs = 400;
+constexpr UINT HoldDueMessage = WM_APP + 1;
+constexpr const wchar_t* FormClass = L"TessovarMain";
+constexpr const wchar_t* PanelClass = L"TessovarView";
+constexpr int IconResource = 1;
+
+void RegisterClasses(HINSTANCE instance, WNDPROC formProcedure) {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXW form{};
+  form.cbSize = sizeof form;
+  form.lpfnWndProc = formProcedure;
+  form.hInstance = instance;
+  form.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IconResource));
+  form.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  form.lpszClassName = FormClass;  // no class cursor: nothing to point at while watching
+  RegisterClassExW(&form);
+  WNDCLASSEXW panel = form;
+  panel.lpfnWndProc = DefWindowProcW;
+  panel.hIcon = nullptr;
+  panel.lpszClassName = PanelClass;
+  RegisterClassExW(&panel);
+  registered = true;
+}
+
+}  // namespace
+
+TrfMain::TrfMain() {
+  Playback.VlcErrorText[0] = '\0';
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  RegisterClasses(instance, &WindowProcedure);
+  window_ = CreateWindowExW(WS_EX_APPWINDOW, FormClass, WideFromUtf8(ProgrammeTitle).c_str(),
+                            WS_POPUP | WS_CLIPCHILDREN, 0, 0, 651, 338, nullptr, nullptr, instance,
+                            this);
+  rrView = CreateWindowExW(0, PanelClass, L"", WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS |
+                                                   WS_CLIPCHILDREN,
+                           104, 64, 385, 217, window_, nullptr, instance, nullptr);
+  SetTimer(window_, rrTimerId, TickMs, nullptr);
+  rrHoldTimer = std::make_unique<HoldTimer>(window_, HoldDueMessage);
+}
+
+TrfMain::~TrfMain() {
+  ReleasePlayer();
+  rrHoldTimer.reset();
+  if (IsWindow(window_)) DestroyWindow(window_);
+}
+
+void TrfMain::FormCreate() { RunStartup(); }
+
+void TrfMain::ShowMaximised() {
+  // Borderless and maximised covers the whole monitor, task bar included.
+  const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(primary, &monitor);
+  const RECT& r = monitor.rcMonitor;
+  SetWindowPos(window_, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED);
+  ShowWindow(window_, SW_SHOW);
+  SetForegroundWindow(window_);
+  SetFocus(window_);
+}
+
+void TrfMain::Hide() { ShowWindow(window_, SW_HIDE); }
+
+bool TrfMain::RunOpenDialog(std::string& chosenPath) {
+  std::vector<wchar_t> file(32768, L'\0');  // the longest path Windows has
+  static const wchar_t Filter[] =
+      L"mp4 files\0*.mp4\0mkv files\0*.mkv\0avi files\0*.avi\0All files\0*.*\0";
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = window_;
+  dialog.lpstrFilter = Filter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = L"Tessovar - Open Video";
+  dialog.Flags = OFN_ENABLESIZING | OFN_EXPLORER;
+  if (!GetOpenFileNameW(&dialog)) return false;
+  chosenPath = Utf8FromWide(file.data());
+  return true;
+}
+
+LRESULT CALLBACK TrfMain::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    static_cast<TrfMain*>(created)->window_ = window;
+  }
+  auto* form = reinterpret_cast<TrfMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return form ? form->Handle(message, wParam, lParam)
+              : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TrfMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_TIMER:
+      if (wParam == rrTimerId) rrTimerTimer();
+      return 0;
+    case HoldDueMessage:
+      if (rrHoldTimer->TakeExpiry(wParam)) HoldPointDue();
+      return 0;
+    case WM_KEYDOWN:
+      // Windows' virtual-key codes are the key handler's own: the digit
+      // keys carry 49 to 55 on any layout, the keypad keys their own codes.
+      FormKeyDown(static_cast<uint16_t>(wParam));
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT || reinterpret_cast<HWND>(wParam) == rrView) {
+        SetCursor(nullptr);
+        return TRUE;
+      }
+      break;
+    case WM_CLOSE:
+      FormClose();
+      DestroyWindow(window_);
+      return 0;
+    case WM_DESTROY:
+      KillTimer(window_, rrTimerId);
+      Application->Terminate();  // the main form's closing ends the application
+      return 0;
+    default: break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void TrfMain::FormClose() { StopPlayer(); }
+
+void TrfMain::rrTimerTimer() { WatchHoldPoints(); }
+
+void TrfMain::FormKeyDown(uint16_t key) { RunKeyCommand(key); }
