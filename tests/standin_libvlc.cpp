@@ -11,7 +11,8 @@
 //
 // The panel is black on black and wine draws a child window inside its
 // top-level, so its place cannot be read off the screen: set_hwnd and play
-// log the bound window's rectangle in its parent, "left,top,width,height".
+// log the bound window's rectangle in its parent, "left,top,width,height",
+// and set_hwnd the styles of that parent, the main form.
 // Time moves with the real clock while "playing", from where set_time put it.
 #include <windows.h>
 #include <vlc/vlc.h>
@@ -54,7 +55,7 @@ struct Player {
   libvlc_state_t state = libvlc_NothingSpecial;
   int64_t time = 0;       // ms, at startedUs while playing
   int64_t startedUs = 0;
-  int volume = 100;
+  int volume = 50;
   int64_t length = std::atoll(Setting("TESSOVAR_STANDIN_LENGTH", "4356000").c_str());
   HWND window = nullptr;
   libvlc_media_t* media = nullptr;
@@ -190,6 +191,13 @@ void libvlc_media_player_set_hwnd(libvlc_media_player_t* player, void* window) {
   auto* p = reinterpret_cast<Player*>(player);
   p->window = static_cast<HWND>(window);
   Log("set_hwnd " + PanelRect(p->window));
+  // The window the panel sits in: its styles say whether it has a frame.
+  HWND form = GetParent(p->window);
+  char styles[64];
+  std::snprintf(styles, sizeof styles, "form style %08lx %08lx",
+                static_cast<unsigned long>(GetWindowLongW(form, GWL_STYLE)),
+                static_cast<unsigned long>(GetWindowLongW(form, GWL_EXSTYLE)));
+  Log(styles);
 }
 
 void libvlc_video_set_key_input(libvlc_media_player_t*, unsigned on) {
