@@ -219,6 +219,12 @@ TEST_F(Wine, DialogThenUsageWhenCancelled) {
   Window dialog = 0;
   ASSERT_TRUE(WaitFor([&] { return (dialog = x_->FindViewable("Tessovar - Open Video")) != 0; }, 20s))
       << program_->Log();
+  EXPECT_TRUE(x_->Resizable(dialog));
+  std::this_thread::sleep_for(500ms);  // drawn
+  const Rect g = x_->Geometry(dialog);  // the name and type rows, at its foot
+  const std::string shown =
+      ReadScreenText(*x_, {g.x, g.y + g.height * 3 / 4, g.width * 5 / 6, g.height / 4}, false);
+  EXPECT_NE(shown.find("mp4 files"), std::string::npos) << "the first filter, selected:\n" << shown;
   x_->Focus(dialog);
   x_->PressKeysym("Escape");
   Window box = 0;
@@ -227,6 +233,18 @@ TEST_F(Wine, DialogThenUsageWhenCancelled) {
   AnswerMessageBox(box);
   EXPECT_EQ(ExitStatus(), 0);
   EXPECT_TRUE(Calls().empty()) << "libVLC was touched: " << Calls().front();
+}
+
+TEST_F(Wine, TheFileChosenInTheDialogIsPlayed) {
+  Run({});
+  Window dialog = 0;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = x_->FindViewable("Tessovar - Open Video")) != 0; }, 20s));
+  x_->Focus(dialog);
+  std::system(("xdotool type --delay 5 '" + video_ + "'").c_str());
+  x_->PressKeysym("Return");
+  EXPECT_TRUE(WaitForCall("set_time 0", 0, 20s)) << program_->Log();
+  ASSERT_NE(WaitForMainWindow(), 0u);
+  EXPECT_FALSE(x_->CursorVisibleAt(400, 300)) << "the pointer shows over the picture";
 }
 
 TEST_F(Wine, StartUpFailuresAreShownInABox) {

@@ -1,11 +1,29 @@
 #!/usr/bin/env bash
 # Benchmarks tessovar against a bare libVLC player and cvlc on a generated
 # full-length video as large as the benchmark screen (800x600, 25 fps), and
-# prints tables. Naming parts (playback, keys, holds, edges) measures only
-# those. Rendering that video the first time takes several minutes.
+# prints tables; then the Windows build's hold timer under wine and the size
+# of what a Windows viewer downloads. Naming parts (playback, keys, holds,
+# edges, windows) measures only those. Rendering that video the first time
+# takes several minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
+
+linux_parts=()
+windows=no
+[ $# -eq 0 ] && windows=yes
+for part in "$@"; do
+  if [ "$part" = windows ]; then windows=yes; else linux_parts+=("$part"); fi
+done
+if [ "$windows" = yes ]; then
+  tools/build_windows.sh >/dev/null
+  echo "Windows build, under wine (wine's timers are not Windows'; on Windows itself unmeasured):"
+  WINEPREFIX="$PWD/build-windows/wine" tools/wine_run.sh build-windows/bench/hold_timer_bench.exe
+  echo "tessovar.exe: $(stat -c %s build-windows/win32/tessovar.exe) bytes;" \
+       "$(basename build-windows/tessovar-*-win64.zip): $(stat -c %s build-windows/tessovar-*-win64.zip) bytes"
+  [ $# -gt 0 ] && [ ${#linux_parts[@]} -eq 0 ] && exit 0
+fi
+set -- "${linux_parts[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target tessovar bare_player bench >/dev/null
 # Its time code numbers the frames (40 ms each), so one frame can be told
