@@ -9,15 +9,7 @@ add_subdirectory(${TESSOVAR_GTEST_SOURCES} ${CMAKE_BINARY_DIR}/googletest EXCLUD
 add_link_options(-static)
 set(wine_environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wine")
 
-add_library(journal STATIC journal.cpp)
-add_library(fake_libvlc STATIC fake_libvlc.cpp)
-target_link_libraries(fake_libvlc PUBLIC vlc_headers journal)
-add_library(recording_shell STATIC recording_shell.cpp)
-target_link_libraries(recording_shell PUBLIC core journal)
-
-add_executable(unit_tests
-  programme_test.cpp picture_clock_test.cpp startup_test.cpp hold_point_watcher_test.cpp
-  hold_scheduling_test.cpp keyboard_commands_test.cpp options_test.cpp)
+add_executable(unit_tests ${logic_tests})
 target_link_libraries(unit_tests PRIVATE player fake_libvlc recording_shell GTest::gtest_main)
 add_test(NAME unit_tests COMMAND unit_tests)
 

@@ -5,21 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# wine's fonts and the X libraries its display driver loads when it can
+# (cursors, input, screens) are only recommended, and the tests need them.
 packages=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libvlc-dev googletest
-          wine wine64 librsvg2-bin icoutils xvfb xauth)
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update
-  "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+          librsvg2-bin icoutils
+          wine wine64 fonts-wine fonts-liberation libxcursor1 libxi6 libxrandr2 libxrender1
+          libxinerama1 libxcomposite1 libxfixes3 libxxf86vm1 xvfb xauth)
+tools/install_packages.sh "${packages[@]}"
 
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DTESSOVAR_WERROR=ON -DTESSOVAR_REQUIRE_TESTS=ON
