@@ -25,3 +25,7 @@ set_tests_properties(unit_tests win32_shell_tests PROPERTIES
 add_library(standin_libvlc SHARED standin_libvlc.cpp ${TESSOVAR_LIBVLC_DEF})
 target_link_libraries(standin_libvlc PRIVATE vlc_headers)
 set_target_properties(standin_libvlc PROPERTIES OUTPUT_NAME libvlc PREFIX "")
+
+add_test(NAME windows_zip
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows_zip_test.sh ${TESSOVAR_ZIP} ${PROJECT_VERSION})
+set_tests_properties(windows_zip PROPERTIES LABELS package)
