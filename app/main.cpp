@@ -1,15 +1,18 @@
 // Program entry: tessovar [video] [offset] [--help | --version | --verbose]
 #include "application.h"
 #include "main_form.h"
+#include "opengl_probe.h"
 #include "options.h"
 #include "playback_state.h"
 #include "shell.h"
 #include "startup.h"
 
 #include <X11/Xlib.h>  // after Qt: Xlib defines macros that clash with it
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -30,11 +33,26 @@ bool XDisplayReachable() {
   return true;
 }
 
+// Where OpenGL runs in software, libVLC draws through its X11 output.
+void ChooseLibVlcOutput(const ProgramOptions& options, std::optional<OpenGlProbe>& probe) {
+  const auto waited = std::chrono::steady_clock::now();
+  std::string detail = "not asked";
+  const OpenGlRenderer renderer = probe ? probe->Answer(detail) : OpenGlRenderer::Unknown;
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - waited;
+  const VideoOutputChoice choice = ChooseVideoOutput(options.videoOutput, renderer);
+  Playback.VlcOpenGlOff = choice.openGlOff ? 1 : 0;
+  if (options.verbose) {
+    std::fprintf(stderr, "tessovar: video output: %s; OpenGL here: %s; start-up waited %.0f ms for it\n",
+                 choice.reason.c_str(), detail.c_str(), took.count());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Answered without a display: they work over ssh too.
   const ProgramOptions options = ReadOptions(argc, argv, ShellIsExistingFile);
+  if (!options.error.empty()) return std::fprintf(stderr, "%s\n", options.error.c_str()), 2;
   if (options.help) return std::fputs(HelpText(), stdout), 0;
   if (options.version) return std::fputs(VersionText().c_str(), stdout), 0;
   Playback.VlcVerbose = options.verbose ? 1 : 0;
@@ -48,12 +66,15 @@ int main(int argc, char** argv) {
                  std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
     return 1;
   }
+  std::optional<OpenGlProbe> probe;  // asked while Qt starts
+  if (options.videoOutput == VideoOutputOption::Auto) probe.emplace();
   ShellApplication application(argc, argv);
   Application = &application;
   try {
     application.SetTitle(ProgrammeTitle);
     TrfMain form;
     rfMain = &form;
+    ChooseLibVlcOutput(options, probe);
     form.FormCreate();
     application.Run();
   } catch (const std::exception& error) {

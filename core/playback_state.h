@@ -25,6 +25,7 @@ struct PlaybackState {
   int32_t Verdict;                    // see timeline/programme.h
   uint32_t VideoHeight;               // as measured at start-up; the screen's when unknown
   uint8_t VlcVerbose;                 // 1: libVLC logs to standard error
+  uint8_t VlcOpenGlOff;               // 1: libVLC starts with its OpenGL outputs off
   int32_t ErrorCode;                  // start-up outcome, 0 = success
   char VlcErrorText[200];             // the libVLC step that failed
 };

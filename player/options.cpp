@@ -5,7 +5,7 @@
 namespace {
 
 constexpr const char* Help =
-    "Usage: tessovar [VIDEO] [OFFSET] [--verbose]\n"
+    "Usage: tessovar [VIDEO] [OFFSET] [--verbose] [--video-output=auto|opengl|no-opengl]\n"
     "Plays your copy of the programme \"Tessovar\" (1 h 12 min 36 s) full screen.\n"
     "\n"
     "VIDEO is the path of the file; without one a file dialog opens.\n"
@@ -16,7 +16,12 @@ constexpr const char* Help =
     "Options:\n"
     "  --help      print this and exit\n"
     "  --version   print the version and exit\n"
-    "  --verbose   let libVLC write its log to standard error\n"
+    "  --verbose   let libVLC write its log to standard error, and say which\n"
+    "              video output was chosen and why\n"
+    "  --video-output=auto|opengl|no-opengl\n"
+    "              how libVLC draws: auto (the default) turns OpenGL off where it\n"
+    "              runs in software, as on machines without a graphics driver,\n"
+    "              and uses libVLC's X11 output there, which costs far less\n"
     "\n"
     "Keys:\n"
     "  Space                pause / go on\n"
@@ -34,9 +39,32 @@ constexpr const char* Help =
 
 }  // namespace
 
+namespace {
+
+constexpr const char* VideoOutputWord = "--video-output";
+
+bool IsVideoOutputWord(const char* arg) {
+  const std::size_t length = std::strlen(VideoOutputWord);
+  return std::strncmp(arg, VideoOutputWord, length) == 0 && (arg[length] == '\0' || arg[length] == '=');
+}
+
+// The value of --video-output=VALUE; false for the word alone or another value.
+bool ReadVideoOutput(const char* arg, VideoOutputOption& option) {
+  const char* value = std::strchr(arg, '=');
+  if (!value) return false;
+  ++value;
+  if (std::strcmp(value, "auto") == 0) option = VideoOutputOption::Auto;
+  else if (std::strcmp(value, "opengl") == 0) option = VideoOutputOption::OpenGl;
+  else if (std::strcmp(value, "no-opengl") == 0) option = VideoOutputOption::NoOpenGl;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
 bool IsOptionWord(const char* arg) {
   return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0 ||
-         std::strcmp(arg, "--verbose") == 0;
+         std::strcmp(arg, "--verbose") == 0 || IsVideoOutputWord(arg);
 }
 
 ProgramOptions ReadOptions(int count, const char* const* args, bool (*isExistingFile)(const char*)) {
@@ -47,6 +75,10 @@ ProgramOptions ReadOptions(int count, const char* const* args, bool (*isExisting
     if (std::strcmp(arg, "--help") == 0) options.help = true;
     if (std::strcmp(arg, "--version") == 0) options.version = true;
     if (std::strcmp(arg, "--verbose") == 0) options.verbose = true;
+    if (IsVideoOutputWord(arg) && !ReadVideoOutput(arg, options.videoOutput)) {
+      options.error = std::string("tessovar: ") + arg +
+                      ": the video output is one of auto, opengl and no-opengl, as --video-output=auto";
+    }
   }
   return options;
 }

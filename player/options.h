@@ -2,14 +2,19 @@
 
 #include <string>
 
-// The program's option words: --help, --version and --verbose. They are
-// read before the X display is opened, so that --help and --version work
-// without one. An argument that names an existing file is the video even
-// when it reads like an option.
+#include "video_output.h"
+
+// The program's option words: --help, --version, --verbose and
+// --video-output=VALUE. They are read before the X display is opened, so
+// that --help, --version and a wrong option work without one. An argument
+// that names an existing file is the video even when it reads like an
+// option.
 struct ProgramOptions {
   bool help = false;
   bool version = false;
   bool verbose = false;  // let libVLC log to standard error
+  VideoOutputOption videoOutput = VideoOutputOption::Auto;
+  std::string error;  // a wrong option, said in one line; the program exits with 2
 };
 
 bool IsOptionWord(const char* arg);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "bind_video_output.h"
 #include "display_size.h"
@@ -16,6 +17,7 @@
 #include "playback_state.h"
 #include "programme.h"
 #include "shell.h"
+#include "video_output.h"
 
 namespace {
 
@@ -62,9 +64,15 @@ bool ReadCommandLine(char (&videoPath)[MessageCapacity]) {
 }
 
 void OpenPlayer(const char* videoPath) {
-  // libVLC keeps its log to itself unless the viewer asked for it.
-  static const char* const Quiet[] = {"--quiet"};
-  Playback.VlcInstance = Playback.VlcVerbose ? libvlc_new(0, nullptr) : libvlc_new(1, Quiet);
+  std::vector<const char*> arguments = LibVlcArguments(Playback.VlcVerbose, Playback.VlcOpenGlOff);
+  Playback.VlcInstance = libvlc_new(static_cast<int>(arguments.size()), arguments.data());
+  if (!Playback.VlcInstance && Playback.VlcOpenGlOff) {
+    // A libVLC without one of the OpenGL plugins refuses its option: its default, then.
+    if (Playback.VlcVerbose) std::fprintf(stderr, "tessovar: libVLC refused --gl=none --gles2=none\n");
+    Playback.VlcOpenGlOff = 0;
+    arguments = LibVlcArguments(Playback.VlcVerbose, false);
+    Playback.VlcInstance = libvlc_new(static_cast<int>(arguments.size()), arguments.data());
+  }
   if (!Playback.VlcInstance) return Fail(outcome::VlcFailed, "libvlc_new() failed!");
   if (Playback.VlcVerbose) ShellRouteVlcLog(Playback.VlcInstance);
   libvlc_media_t* media = libvlc_media_new_path(Playback.VlcInstance, videoPath);

@@ -80,9 +80,15 @@ using fakevlc::script;
 
 extern "C" {
 
-libvlc_instance_t* libvlc_new(int argc, const char* const*) {
-  Log("new", argc);
-  return script.failNew ? nullptr : fakevlc::Make<libvlc_instance_t>();
+libvlc_instance_t* libvlc_new(int argc, const char* const* argv) {
+  std::string arguments;
+  bool refused = false;
+  for (int i = 0; i < argc; ++i) {
+    arguments += (i ? " " : "") + std::string(argv[i]);
+    refused = refused || script.refusedOption == argv[i];
+  }
+  Log("new", argc, arguments);
+  return script.failNew || refused ? nullptr : fakevlc::Make<libvlc_instance_t>();
 }
 
 void libvlc_release(libvlc_instance_t* instance) {

@@ -13,6 +13,7 @@ namespace fakevlc {
 
 struct Script {
   bool failNew = false;
+  std::string refusedOption;  // libvlc_new fails when given it, as for a missing plugin
   bool failMediaNew = false;
   bool failPlayerNew = false;
   int sizeResult = 0;  // what libvlc_video_get_size returns
@@ -35,7 +36,7 @@ struct Script {
 struct Call {
   std::string name;
   int64_t arg = 0;   // the one number the call takes, if any
-  std::string text;  // the path for media_new_path, the text or option for the marquee
+  std::string text;  // new's arguments, media_new_path's path, the marquee's text or option
 };
 
 extern Script script;
