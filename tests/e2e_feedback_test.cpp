@@ -71,6 +71,12 @@ TEST_F(FeedbackEndToEnd, VolumeAndTrackKeysSayWhatTheySetThenItGoes) {
   EXPECT_GT(SecondsUntilGone(), 1.0);
 }
 
+TEST_F(FeedbackEndToEnd, ShowsOnTheOpenGlOutputToo) {
+  Start({TestMedia("tracks_640x480.mkv"), TenSecondsFit, "--video-output=opengl"});
+  const std::string volume = PressAndRead("KP_Add");
+  EXPECT_TRUE(Says(volume, "Volume [0-9]+ ?%")) << volume;
+}
+
 TEST_F(FeedbackEndToEnd, ShowsWhilePausedAtAHoldPoint) {
   Start({TestMedia("programme.mp4")});
   for (const char* key : {"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"}) x_->PressKeysym(key);

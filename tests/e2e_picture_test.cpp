@@ -12,19 +12,29 @@ struct Anamorphic {
   const char* screen;
   int screenWidth;
   Rect panel;
+  const char* output = "";  // a --video-output option, or libVLC's choice
 };
 
-void PrintTo(const Anamorphic& a, std::ostream* out) { *out << a.file << " on " << a.screen; }
+void PrintTo(const Anamorphic& a, std::ostream* out) {
+  *out << a.file << " on " << a.screen << " " << a.output;
+}
 
 class AnamorphicPlacement : public EndToEnd, public ::testing::WithParamInterface<Anamorphic> {};
 
 TEST_P(AnamorphicPlacement, PanelHasTheDisplaySizeCentred) {
   const Anamorphic& a = GetParam();
   UseScreen(a.screen, a.screenWidth);
-  Launch({TestMedia(a.file), TenSecondsFit});
+  std::vector<std::string> args{TestMedia(a.file), TenSecondsFit};
+  if (*a.output) args.push_back(a.output);
+  Launch(args);
   const Window form = WaitForMainWindow();
   ASSERT_NE(form, 0u);
-  EXPECT_EQ(ToString(x_->Geometry(Panel(form))), ToString(a.panel));
+  const Rect panel = x_->Geometry(Panel(form));
+  EXPECT_EQ(ToString(panel), ToString(a.panel));
+  // Shown at its own size, the picture fills the panel: a frame is read there.
+  if (a.panel.width < a.screenWidth) {
+    EXPECT_TRUE(WaitForFrame(panel, [](int64_t) { return true; }));
+  }
   x_->AskToClose(form);
   ExpectCleanExit();
 }
@@ -34,9 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Anamorphic{"ana720x576.mp4", "1280x720x24", 1280, {128, 72, 1024, 576}},
                       Anamorphic{"ana720x480.mp4", "1280x720x24", 1280, {213, 120, 853, 480}},
                       // shown 1024 wide: larger than an 800x600 screen, so it fills it
-                      Anamorphic{"ana720x576.mp4", "800x600x24", 800, {0, 0, 800, 600}}),
+                      Anamorphic{"ana720x576.mp4", "800x600x24", 800, {0, 0, 800, 600}},
+                      Anamorphic{"ana720x576.mp4", "1280x720x24", 1280, {128, 72, 1024, 576},
+                                 "--video-output=opengl"}),
     [](const auto& info) {
-      return std::string(info.param.file).substr(0, 10) + "_on_" + std::to_string(info.param.screenWidth);
+      return std::string(info.param.file).substr(0, 10) + "_on_" + std::to_string(info.param.screenWidth) +
+             (*info.param.output ? "_opengl" : "");
     });
 
 class SubtitlesEndToEnd : public EndToEnd {

@@ -23,7 +23,9 @@ class PlaybackEndToEnd : public EndToEnd {
  protected:
   void SetUp() override {
     EndToEnd::SetUp();
-    Launch({TestMedia("programme.mp4")});
+    std::vector<std::string> args{TestMedia("programme.mp4")};
+    if (!output_.empty()) args.push_back(output_);
+    Launch(args);
     form_ = WaitForMainWindow();
     ASSERT_NE(form_, 0u) << program_->Log();
     video_ = x_->Geometry(Panel(form_));
@@ -57,8 +59,18 @@ class PlaybackEndToEnd : public EndToEnd {
     return shown;
   }
 
+  void HoldStopsOnItsFrameAndSpaceGoesOn();
+  void EnterIsJudgedByTheFrame();
+
+  std::string output_;  // a --video-output option, or libVLC's choice
   Window form_ = 0;
   Rect video_{};
+};
+
+// The same on libVLC's OpenGL output, which machines with a GPU get.
+class OpenGlPlaybackEndToEnd : public PlaybackEndToEnd {
+ protected:
+  OpenGlPlaybackEndToEnd() { output_ = "--video-output=opengl"; }
 };
 
 #define EXPECT_NEAR_FRAME(target, ...)                                          \
@@ -83,7 +95,7 @@ TEST_F(PlaybackEndToEnd, EnterInStage2LandsAtExitSegment2) {
   EXPECT_NEAR_FRAME(ExitSegment2);
 }
 
-TEST_F(PlaybackEndToEnd, PlaybackPausesAtAHoldPointAndSpaceGoesOn) {
+void PlaybackEndToEnd::HoldStopsOnItsFrameAndSpaceGoesOn() {
   // Stage 6, then 10 min, 3 min and 30 s on: about 6 s before the hold.
   Press("6");
   Press("Prior");
@@ -104,9 +116,14 @@ TEST_F(PlaybackEndToEnd, PlaybackPausesAtAHoldPointAndSpaceGoesOn) {
   EXPECT_NEAR_FRAME(held + 500, 3000);
 }
 
+TEST_F(PlaybackEndToEnd, PlaybackPausesAtAHoldPointAndSpaceGoesOn) { HoldStopsOnItsFrameAndSpaceGoesOn(); }
+TEST_F(OpenGlPlaybackEndToEnd, PlaybackPausesAtAHoldPointAndSpaceGoesOn) {
+  HoldStopsOnItsFrameAndSpaceGoesOn();
+}
+
 // Enter goes by the frame the viewer sees: on each side of the bound between
 // exit windows 2 and 3, a frame two frames clear of it.
-TEST_F(PlaybackEndToEnd, EnterIsJudgedByTheFrameOnScreen) {
+void PlaybackEndToEnd::EnterIsJudgedByTheFrame() {
   struct Case {
     int64_t frame, exitSegment;
   } cases[] = {
@@ -122,6 +139,9 @@ TEST_F(PlaybackEndToEnd, EnterIsJudgedByTheFrameOnScreen) {
     EXPECT_NEAR_FRAME(c.exitSegment, 2000);
   }
 }
+
+TEST_F(PlaybackEndToEnd, EnterIsJudgedByTheFrameOnScreen) { EnterIsJudgedByTheFrame(); }
+TEST_F(OpenGlPlaybackEndToEnd, EnterIsJudgedByTheFrameOnScreen) { EnterIsJudgedByTheFrame(); }
 
 TEST_F(PlaybackEndToEnd, DecisionInTimeOpensTheFinale) {
   // Stage 7, 11 min and 30 s on: inside the second decision window.
