@@ -1,15 +1,18 @@
 // The least a libVLC player can be: one X window covering the screen, the
 // video in it, and the state and time polled every 400 ms as tessovar's
-// timer does. The benchmark's yardstick.
+// timer does. The benchmark's yardstick. With --no-opengl, libVLC starts
+// with its OpenGL providers off, as tessovar does where OpenGL runs in
+// software.
 #include <X11/Xlib.h>
 #include <vlc/vlc.h>
 
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bare_player VIDEO\n");
+    std::fprintf(stderr, "usage: bare_player VIDEO [--no-opengl]\n");
     return 2;
   }
   XInitThreads();
@@ -23,7 +26,9 @@ int main(int argc, char** argv) {
   XMapWindow(display, window);
   XSync(display, False);
 
-  libvlc_instance_t* instance = libvlc_new(0, nullptr);
+  static const char* const NoOpenGl[] = {"--gl=none", "--gles2=none"};
+  const bool openGlOff = argc > 2 && std::strcmp(argv[2], "--no-opengl") == 0;
+  libvlc_instance_t* instance = openGlOff ? libvlc_new(2, NoOpenGl) : libvlc_new(0, nullptr);
   if (!instance) return 1;
   libvlc_media_t* media = libvlc_media_new_path(instance, argv[1]);
   if (!media) return 1;

@@ -41,8 +41,8 @@ std::optional<int64_t> TimeOnScreen(X11Session& x, const Rect& screen) {
   return ReadTimecode(x.Grab({0, 0, screen.width, screen.height / 15}), screen, BenchFrameMs);
 }
 
-Cost MeasurePlayback(const Player& player) {
-  Xvfb server;
+Cost MeasurePlayback(const Player& player, const std::string& screenSpec = "800x600x24") {
+  Xvfb server(screenSpec);
   X11Session x;
   const Rect screen = x.Geometry(DefaultRootWindow(x.display()));
   Cost cost;
@@ -74,13 +74,29 @@ Cost MedianCost(const std::vector<Cost>& runs) {
   return {Median(frame), Median(cpu), static_cast<long>(Median(rss))};
 }
 
-void PrintPlayback(const std::vector<Player>& players, const std::vector<Cost>& costs) {
-  const Cost& base = costs[1];
-  std::printf("\n%-12s %14s %12s %10s %12s %9s %16s\n", "player", "first frame ms", "frame / bare",
+// Rounds interleave the players so that drift on the machine hits all alike.
+std::vector<Cost> MeasureRounds(const std::vector<Player>& players, const std::string& screenSpec) {
+  std::vector<std::vector<Cost>> runs(players.size());
+  for (int round = 1; round <= Rounds; ++round) {
+    for (size_t i = 0; i < players.size(); ++i) {
+      std::fprintf(stderr, "measuring %s on %s, round %d of %d...\n", players[i].name.c_str(),
+                   screenSpec.c_str(), round, Rounds);
+      runs[i].push_back(MeasurePlayback(players[i], screenSpec));
+    }
+  }
+  std::vector<Cost> costs;
+  for (const std::vector<Cost>& r : runs) costs.push_back(MedianCost(r));
+  return costs;
+}
+
+// A table against players[base].
+void PrintPlayback(const std::vector<Player>& players, const std::vector<Cost>& costs, size_t baseIndex = 1) {
+  const Cost& base = costs[baseIndex];
+  std::printf("\n%-26s %14s %12s %10s %12s %9s %16s\n", "player", "first frame ms", "frame / bare",
               "CPU s", "CPU / bare", "peak MB", "RSS - bare MB");
   for (size_t i = 0; i < players.size(); ++i) {
     const Cost& c = costs[i];
-    std::printf("%-12s %14.0f %12.2f %10.2f %12.3f %9.1f %16.1f\n", players[i].name.c_str(),
+    std::printf("%-26s %14.0f %12.2f %10.2f %12.3f %9.1f %16.1f\n", players[i].name.c_str(),
                 c.firstFrameMs, c.firstFrameMs / base.firstFrameMs, c.cpuSeconds,
                 c.cpuSeconds / base.cpuSeconds, c.peakRssKib / 1024.0,
                 (c.peakRssKib - base.peakRssKib) / 1024.0);
@@ -91,14 +107,43 @@ void PrintPlayback(const std::vector<Player>& players, const std::vector<Cost>& 
 
 }  // namespace
 
+// What each output costs where OpenGL runs in software: 1280x720 and
+// 1920x1080 copies on a 1280x720 screen, tessovar's choice against OpenGL,
+// the bare player both ways and mpv both ways.
+void MeasureOutputs(const std::vector<std::string>& videos, const std::string& bare) {
+  const std::string screen = "1280x720x24";
+  for (const std::string& video : videos) {
+    const std::vector<Player> players = {
+        {"tessovar (auto)", Program::TessovarBinary(), {video}, {}},
+        {"tessovar opengl", Program::TessovarBinary(), {video, "--video-output=opengl"}, {}},
+        {"bare libVLC (default)", bare, {video}, {}},
+        {"bare libVLC (OpenGL off)", bare, {video, "--no-opengl"}, {}},
+        {"mpv", "mpv", {"--really-quiet", "--fs", "--no-osc", video}, {}},
+        {"mpv --vo=x11", "mpv", {"--really-quiet", "--fs", "--no-osc", "--vo=x11", video}, {}},
+    };
+    const std::vector<Cost> costs = MeasureRounds(players, screen);
+    std::printf("\n%s on a %s screen (against the bare player's default):",
+                std::filesystem::path(video).filename().c_str(), screen.c_str());
+    PrintPlayback(players, costs, 2);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: bench VIDEO BARE_PLAYER [playback|keys|holds|edges ...]\n");
+    std::fprintf(stderr,
+                 "usage: bench VIDEO BARE_PLAYER [--outputs VIDEO720 VIDEO1080] "
+                 "[playback|keys|holds|edges|outputs ...]\n");
     return 2;
   }
   const std::string video = argv[1], bare = argv[2];
+  std::vector<std::string> outputVideos;
+  int next = 3;
+  if (argc > 5 && std::string(argv[3]) == "--outputs") {
+    outputVideos = {argv[4], argv[5]};
+    next = 6;
+  }
   // The parts to measure; all of them unless named.
-  const std::vector<std::string> named(argv + 3, argv + argc);
+  const std::vector<std::string> named(argv + next, argv + argc);
   auto part = [&](const char* name) {
     return named.empty() || std::find(named.begin(), named.end(), name) != named.end();
   };
@@ -120,30 +165,26 @@ int main(int argc, char** argv) {
     players.push_back({"cvlc", "cvlc", {"--quiet", "--no-video-title-show", shared}, {}});
   }
 
-  // Rounds interleave the players so that drift on the machine hits all alike.
-  std::vector<std::vector<Cost>> runs(players.size());
-  for (int round = 1; round <= (part("playback") ? Rounds : 0); ++round) {
-    for (size_t i = 0; i < players.size(); ++i) {
-      std::fprintf(stderr, "measuring %s, round %d of %d...\n", players[i].name.c_str(), round, Rounds);
-      runs[i].push_back(MeasurePlayback(players[i]));
-    }
-  }
   std::vector<Cost> costs;
-  for (const std::vector<Cost>& r : runs) costs.push_back(MedianCost(r));
+  if (part("playback")) costs = MeasureRounds(players, "800x600x24");
   std::vector<double> keyToFrame;
-  std::vector<HoldStops> holds;
+  // Holds on the output tessovar chooses here (X11, OpenGL being llvmpipe) and on OpenGL.
+  const TessovarOptions automatic, openGl{"--video-output=opengl"};
+  std::vector<HoldStops> holds, holdsOpenGl;
   std::vector<EdgePress> edges;
   if (part("keys")) {
     std::fprintf(stderr, "measuring keys...\n");
-    keyToFrame = MeasureKeyToFrame(shared);
+    keyToFrame = MeasureKeyToFrame(shared, automatic);
   }
   if (part("holds")) {
     std::fprintf(stderr, "measuring hold points...\n");
-    holds = MeasureHoldOvershoot(shared);
+    holds = MeasureHoldOvershoot(shared, automatic);
+    std::fprintf(stderr, "measuring hold points on OpenGL...\n");
+    holdsOpenGl = MeasureHoldOvershoot(shared, openGl);
   }
   if (part("edges")) {
     std::fprintf(stderr, "measuring decision edges...\n");
-    edges = MeasureDecisionEdges(shared);
+    edges = MeasureDecisionEdges(shared, automatic);
   }
   std::filesystem::remove(shared);
   if (part("playback")) PrintPlayback(players, costs);
@@ -156,14 +197,19 @@ int main(int argc, char** argv) {
                 *std::max_element(scaled.begin(), scaled.end()), scaled.size());
   };
   if (part("keys")) row("key to frame, ms", keyToFrame);
-  if (part("holds")) {
+  auto holdRows = [&](const std::string& output, const std::vector<HoldStops>& stops) {
+    std::printf("\nhold points, tessovar %s:\n", output.c_str());
     std::vector<double> all;
-    for (const HoldStops& h : holds) {
+    for (const HoldStops& h : stops) {
       row("overshoot, ms: " + h.hold, h.overshootMs);
       all.insert(all.end(), h.overshootMs.begin(), h.overshootMs.end());
     }
     row("overshoot, ms: all", all);
     row("overshoot, frames of 40 ms: all", all, BenchFrameMs);
+  };
+  if (part("holds")) {
+    holdRows("(auto)", holds);
+    holdRows("--video-output=opengl", holdsOpenGl);
   }
   if (part("edges")) {
     std::printf("\n%-34s %7s %8s  %s\n", "Enter near a bound", "frames", "side", "what it did");
@@ -172,5 +218,6 @@ int main(int argc, char** argv) {
                   e.did.c_str());
     }
   }
+  if (part("outputs") && !outputVideos.empty()) MeasureOutputs(outputVideos, bare);
   return 0;
 }

@@ -27,7 +27,7 @@ double MsSince(Clock::time_point start) {
 // tessovar on a private screen, playing the benchmark video.
 class Session {
  public:
-  explicit Session(const std::string& video) : program_({video}) {
+  Session(const std::string& video, const TessovarOptions& options) : program_(Arguments(video, options)) {
     screen_ = x_.Geometry(DefaultRootWindow(x_.display()));
     Window form = 0;
     WaitFor([&] { return (form = x_.FindViewable("Tessovar", 800, 800)) != 0; }, 15s);
@@ -76,6 +76,12 @@ class Session {
   }
 
  private:
+  static std::vector<std::string> Arguments(const std::string& video, const TessovarOptions& options) {
+    std::vector<std::string> args{video};
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
+  }
+
   Xvfb server_;
   X11Session x_;
   Program program_;
@@ -85,8 +91,8 @@ class Session {
 
 }  // namespace
 
-std::vector<double> MeasureKeyToFrame(const std::string& video) {
-  Session s(video);
+std::vector<double> MeasureKeyToFrame(const std::string& video, const TessovarOptions& options) {
+  Session s(video, options);
   std::vector<double> ms;
   if (!s.Ready()) return ms;
   for (int i = 0; i < 6; ++i) {
@@ -100,7 +106,7 @@ std::vector<double> MeasureKeyToFrame(const std::string& video) {
   return ms;
 }
 
-std::vector<HoldStops> MeasureHoldOvershoot(const std::string& video) {
+std::vector<HoldStops> MeasureHoldOvershoot(const std::string& video, const TessovarOptions& options) {
   struct Approach {
     const char* name;
     int64_t hold;
@@ -115,7 +121,7 @@ std::vector<HoldStops> MeasureHoldOvershoot(const std::string& video) {
   for (const Approach& a : approaches) {
     stops.push_back({a.name, {}});
     std::vector<double>& overshoot = stops.back().overshootMs;
-    Session s(video);  // a new run each: the gate is only ever undecided once
+    Session s(video, options);  // a new run each: the gate is only ever undecided once
     if (!s.Ready()) continue;
     for (const char* key : a.keys) s.Press(key);
     for (int i = 0; i < ApproachesPerHold; ++i) {
@@ -147,8 +153,8 @@ std::string ExitBoundPress(Session& s, int64_t frame) {
 
 // Enter at a frame near decision window 8 in a new run: whether it paused,
 // and what the finale gate then did.
-std::string DecisionPressOnce(const std::string& video, int64_t frame) {
-  Session s(video);
+std::string DecisionPressOnce(const std::string& video, const TessovarOptions& options, int64_t frame) {
+  Session s(video, options);
   if (!s.Ready()) return "no start";
   s.Keys({"7", "Prior", "Up", "Right", "Right"});  // to 3514084
   if (frame > Window8Opens + 5000) s.Press("Right");
@@ -166,9 +172,9 @@ std::string DecisionPressOnce(const std::string& video, int64_t frame) {
   return "paused; held at the gate";
 }
 
-std::string DecisionPress(const std::string& video, int64_t frame) {
+std::string DecisionPress(const std::string& video, const TessovarOptions& options, int64_t frame) {
   for (int i = 0; i < Tries; ++i) {
-    const std::string did = DecisionPressOnce(video, frame);
+    const std::string did = DecisionPressOnce(video, options, frame);
     if (did != "frame not seen") return did;
   }
   return "frame never seen";
@@ -176,7 +182,7 @@ std::string DecisionPress(const std::string& video, int64_t frame) {
 
 }  // namespace
 
-std::vector<EdgePress> MeasureDecisionEdges(const std::string& video) {
+std::vector<EdgePress> MeasureDecisionEdges(const std::string& video, const TessovarOptions& options) {
   // The frame k frames inside or outside a bound: inside means the window's
   // side, so after a bound that opens the window, before one that closes it.
   auto frameNear = [](int64_t bound, int k, bool after) {
@@ -186,7 +192,7 @@ std::vector<EdgePress> MeasureDecisionEdges(const std::string& video) {
   };
   std::vector<EdgePress> presses;
   {
-    Session s(video);
+    Session s(video, options);
     for (int k : {1, 2, 3, 5}) {
       for (bool inside : {true, false}) {
         const std::string did = s.Ready() ? ExitBoundPress(s, frameNear(EndOfExitWindow2, k, !inside))
@@ -198,9 +204,9 @@ std::vector<EdgePress> MeasureDecisionEdges(const std::string& video) {
   for (int k : {1, 2, 3, 5}) {
     for (bool inside : {true, false}) {
       presses.push_back({"decision window 8 opens (3517309)", k, inside,
-                         DecisionPress(video, frameNear(Window8Opens, k, inside))});
+                         DecisionPress(video, options, frameNear(Window8Opens, k, inside))});
       presses.push_back({"decision window 8 closes (3532751)", k, inside,
-                         DecisionPress(video, frameNear(Window8Closes, k, !inside))});
+                         DecisionPress(video, options, frameNear(Window8Closes, k, !inside))});
     }
   }
   return presses;

@@ -9,8 +9,12 @@
 
 constexpr int64_t BenchFrameMs = 40;
 
+// Each measurement runs tessovar on the video with these options besides it
+// (such as --video-output=opengl).
+using TessovarOptions = std::vector<std::string>;
+
 // Digit key to the new position on screen, ms.
-std::vector<double> MeasureKeyToFrame(const std::string& video);
+std::vector<double> MeasureKeyToFrame(const std::string& video, const TessovarOptions& options);
 
 // The frame ordinary playback stops on at a hold point, less the hold
 // point's time, ms; over several approaches to each of several hold points
@@ -19,7 +23,7 @@ struct HoldStops {
   std::string hold;
   std::vector<double> overshootMs;
 };
-std::vector<HoldStops> MeasureHoldOvershoot(const std::string& video);
+std::vector<HoldStops> MeasureHoldOvershoot(const std::string& video, const TessovarOptions& options);
 
 // Enter pressed while the screen shows a frame a few frames inside or
 // outside a window bound, and what the program did.
@@ -29,4 +33,4 @@ struct EdgePress {
   bool inside;       // on the window's side of the bound
   std::string did;
 };
-std::vector<EdgePress> MeasureDecisionEdges(const std::string& video);
+std::vector<EdgePress> MeasureDecisionEdges(const std::string& video, const TessovarOptions& options);

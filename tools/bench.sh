@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Benchmarks tessovar against a bare libVLC player and cvlc on a generated
 # full-length video as large as the benchmark screen (800x600, 25 fps), and
-# prints tables; then the Windows build's hold timer under wine and the size
-# of what a Windows viewer downloads. Naming parts (playback, keys, holds,
-# edges, windows) measures only those. Rendering that video the first time
+# prints tables; the cost of libVLC's video outputs on larger copies, against
+# mpv; then the Windows build's hold timer under wine and the size of what a
+# Windows viewer downloads. Naming parts (playback, keys, holds, edges,
+# outputs, windows) measures only those. Rendering that video the first time
 # takes several minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,4 +32,12 @@ cmake --build build -j "$(nproc)" --target tessovar bare_player bench >/dev/null
 video=build/media/bench_800x600_frames.mp4
 echo "Rendering the benchmark video (once)..." >&2
 tools/make_test_video.sh "$video" 4356000 800x600 1 0 25 40
-build/bench/bench "$video" build/bench/bare_player "$@" 2> >(grep --line-buffered '^measuring' >&2)
+# What each video output costs: full-length 1280x720 and 1920x1080 copies
+# made by repeating a short clip, against the bare player and mpv.
+tools/install_packages.sh mpv
+video720=build/media/bench_1280x720_long.mp4
+video1080=build/media/bench_1920x1080_long.mp4
+tools/make_long_video.sh "$video720" 4356000 1280x720 25
+tools/make_long_video.sh "$video1080" 4356000 1920x1080 25
+build/bench/bench "$video" build/bench/bare_player --outputs "$video720" "$video1080" "$@" \
+  2> >(grep --line-buffered '^measuring' >&2)
