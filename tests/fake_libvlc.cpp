@@ -84,7 +84,8 @@ libvlc_instance_t* libvlc_new(int argc, const char* const* argv) {
   std::string arguments;
   bool refused = false;
   for (int i = 0; i < argc; ++i) {
-    arguments += (i ? " " : "") + std::string(argv[i]);
+    if (i) arguments += ' ';
+    arguments += argv[i];
     refused = refused || script.refusedOption == argv[i];
   }
   Log("new", argc, arguments);

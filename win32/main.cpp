@@ -15,12 +15,13 @@
 
 namespace {
 
-// --help and --version answer where the viewer typed them, or in a box.
-int Answer(const std::string& text) {
-  if (!WriteToConsole(ConsoleStream::Output, text)) {
+// --help, --version and a wrong option answer where the viewer typed them,
+// or in a box.
+int Answer(const std::string& text, int status) {
+  if (!WriteToConsole(status ? ConsoleStream::Error : ConsoleStream::Output, text)) {
     MessageBoxW(nullptr, WideFromUtf8(text).c_str(), WideFromUtf8(ProgrammeTitle).c_str(), MB_OK);
   }
-  return 0;
+  return status;
 }
 
 }  // namespace
@@ -34,9 +35,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   const ProgramOptions options =
       ReadOptions(static_cast<int>(argv.size()), argv.data(), ShellIsExistingFile);
-  if (options.help) return Answer(HelpText());
-  if (options.version) return Answer(VersionText());
+  if (!options.error.empty()) return Answer(options.error + "\n", 2);
+  if (options.help) return Answer(HelpText(), 0);
+  if (options.version) return Answer(VersionText(), 0);
   Playback.VlcVerbose = options.verbose ? 1 : 0;
+  // libVLC's own choice of output stays, unless the viewer turns OpenGL off.
+  Playback.VlcOpenGlOff =
+      ChooseVideoOutput(options.videoOutput, OpenGlRenderer::Unknown).openGlOff ? 1 : 0;
 
   // A missing dependency, not a start-up outcome: status 1, as on Linux
   // without a display.
