@@ -190,9 +190,43 @@ TEST_F(KeysTest, VolumeAndTrackKeysSayOnThePictureWhatTheySet) {
   EXPECT_EQ((std::vector<std::string>{shown(vk::Multiply), shown(vk::Multiply), shown(vk::Multiply)}),
             (std::vector<std::string>{"Track 1 - [English]", "Track 2", "Audio off"}));
 
-  for (uint16_t key : {vk::Space, vk::Return, vk::Right, vk::Home, uint16_t{vk::Digit0 + 3}}) {
-    EXPECT_EQ(shown(key), "(nothing)") << key;
-  }
+  for (uint16_t key : {vk::Space, vk::Return}) EXPECT_EQ(shown(key), "(nothing)") << key;
+}
+
+// A seek says where it landed in programme time; a digit names its stage.
+// Enter's exits are the programme's own moments and say nothing.
+TEST_F(KeysTest, SeeksSayWhereTheyLanded) {
+  auto shown = [](uint16_t key, int64_t now) {
+    fakevlc::script.time = now;
+    fakevlc::calls.clear();
+    RunKeyCommand(key);
+    const auto texts = fakevlc::CallsNamed("marquee_string");
+    return texts.empty() ? std::string("(nothing)") : texts.back().text;
+  };
+  const struct {
+    uint16_t key;
+    int64_t now;
+    const char* text;
+  } cases[] = {
+      {vk::Prior, 200551, "0:13:20 / 1:12:36"},  {vk::Right, 0, "0:00:10 / 1:12:36"},
+      {vk::Right, 999, "0:00:10 / 1:12:36"},     {vk::Left, 5000, "0:00:00 / 1:12:36"},
+      {vk::Up, 1000, "0:01:01 / 1:12:36"},       {vk::Down, 3600000, "0:59:00 / 1:12:36"},
+      {vk::Next, 3600000, "0:50:00 / 1:12:36"},  {vk::Home, 9000, "0:00:00 / 1:12:36"},
+      {vk::End, 0, "1:12:26 / 1:12:36"},         {vk::Right, L - 10000, "(nothing)"},
+      {uint16_t{vk::Digit0 + 3}, 0, "Stage 3"},  {uint16_t{vk::Digit0 + 7}, 0, "Stage 7"},
+      {vk::Return, 500000, "(nothing)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown(c.key, c.now), c.text) << c.key << " at " << c.now;
+}
+
+TEST_F(KeysTest, SeekTextsCountFromTheProgrammesStart) {
+  ClearProgramState();
+  Programme(2000);  // two seconds of other material first
+  fakevlc::script.time = 0;
+  RunKeyCommand(vk::Home);
+  EXPECT_EQ(fakevlc::CallsNamed("marquee_string").back().text, "0:00:00 / 1:12:36") << "before it: 0";
+  RunKeyCommand(vk::End);
+  EXPECT_EQ(fakevlc::CallsNamed("marquee_string").back().text, "1:12:26 / 1:12:36");
 }
 
 TEST(SubtitleCycle, NextEntryWrapsRound) {

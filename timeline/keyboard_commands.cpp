@@ -32,9 +32,15 @@ void SeekTo(int64_t time) {
   PictureSeeked(time);
 }
 
+// The viewer's own seeks say where they landed; Enter's and the finale's do not.
+void SeekSaying(int64_t time) {
+  SeekTo(time);
+  ShowOnPicture(SeekPositionText(time).c_str());
+}
+
 void SeekBack(int64_t step) {
   const int64_t t = Now();
-  SeekTo(t <= step ? 0 : t - step);
+  SeekSaying(t <= step ? 0 : t - step);
 }
 
 // Forward by a minute or ten: nothing once inside the end margin; a step that
@@ -43,13 +49,13 @@ void SeekForward(int64_t step) {
   const int64_t t = Now();
   const int64_t length = Playback.VideoLength;
   if (t >= length - programme::EndMargin) return;
-  SeekTo(t < length - step ? t + step : length - programme::EndMargin);
+  SeekSaying(t < length - step ? t + step : length - programme::EndMargin);
 }
 
 void SeekForwardShort() {
   const int64_t t = Now();
   if (t + ShortStep >= Playback.VideoLength) return;
-  SeekTo(t + ShortStep);
+  SeekSaying(t + ShortStep);
 }
 
 // Pausing takes the armed hold point off; going on from a paused picture arms it again.
@@ -129,6 +135,9 @@ void RunKeyCommand(uint16_t key) {
   constexpr uint16_t LastStageKey = vk::Digit0 + programme::StageStarts.size();
   if (key >= FirstStageKey && key <= LastStageKey) {
     SeekTo(ResolvePosition(programme::StageStarts[key - FirstStageKey]));
+    char stage[16];
+    std::snprintf(stage, sizeof stage, "Stage %d", key - FirstStageKey + 1);
+    ShowOnPicture(stage);
     return;
   }
   switch (key) {
@@ -137,8 +146,8 @@ void RunKeyCommand(uint16_t key) {
     case vk::Space: TogglePause(); break;
     case vk::Prior: SeekForward(LongStep); break;
     case vk::Next: SeekBack(LongStep); break;
-    case vk::End: SeekTo(Playback.VideoLength - programme::EndMargin); break;
-    case vk::Home: SeekTo(0); break;
+    case vk::End: SeekSaying(Playback.VideoLength - programme::EndMargin); break;
+    case vk::Home: SeekSaying(0); break;
     case vk::Left: SeekBack(ShortStep); break;
     case vk::Up: SeekForward(MediumStep); break;
     case vk::Right: SeekForwardShort(); break;

@@ -2,6 +2,8 @@
 
 #include <vlc/vlc.h>
 
+#include <cstdio>
+
 #include "playback_state.h"
 
 namespace {
@@ -11,7 +13,19 @@ constexpr int TopRight = 4 | 2;
 constexpr unsigned HeightsPerLine = 18;  // the text's height, as a part of the video's
 constexpr unsigned HeightsPerMargin = 12;  // clear of the top edge and the corner
 
+std::string Clock(int64_t ms) {
+  const int64_t seconds = ms < 0 ? 0 : ms / 1000;
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+  return text;
+}
+
 }  // namespace
+
+std::string SeekPositionText(int64_t fileTime) {
+  return Clock(fileTime - Playback.StartOffset) + " / " + Clock(Playback.VideoLength - Playback.StartOffset);
+}
 
 void ShowOnPicture(const char* text) {
   libvlc_media_player_t* player = Playback.VlcPlayer;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 // Says on the picture what a key did that cannot be seen, such as the
 // volume or the audio track chosen: a short line in the top right corner,
 // drawn by libVLC's marquee into the video itself (no window covers the
@@ -12,3 +15,8 @@ constexpr int FeedbackMs = 1500;
 constexpr int DisabledTrackId = -1;
 
 void ShowOnPicture(const char* text);
+
+// Where a seek landed, in programme time against the programme's length in
+// the file, whole seconds rounded down: "0:13:20 / 1:12:36". Before the
+// programme's start it reads 0:00:00.
+std::string SeekPositionText(int64_t fileTime);
