@@ -4,6 +4,7 @@
 #include "opengl_probe.h"
 #include "options.h"
 #include "playback_state.h"
+#include "quiet_alsa.h"
 #include "shell.h"
 #include "startup.h"
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   if (options.help) return std::fputs(HelpText(), stdout), 0;
   if (options.version) return std::fputs(VersionText().c_str(), stdout), 0;
   Playback.VlcVerbose = options.verbose ? 1 : 0;
+  if (!options.verbose) SilenceAlsaErrors();
 
   XInitThreads();  // libVLC's video output talks to X from its own threads
   PrepareQtEnvironment();

@@ -29,12 +29,15 @@ bool HasLibVlcLine(const std::string& log) {
   return std::regex_search(log, std::regex("\\[[0-9a-f]{8,16}\\] [a-z_0-9 ]+ (error|warning|debug)"));
 }
 
-TEST_F(CommandLineEndToEnd, LibVlcKeepsItsLogToItselfUnlessVerbose) {
+TEST_F(CommandLineEndToEnd, LibVlcAndAlsaKeepTheirLogsToThemselvesUnlessVerbose) {
   // The test machines have no sound server: libVLC has audio output errors to tell.
+  // alsa-lib writes its own lines past libVLC's log ("ALSA lib pcm.c:...").
   const std::string quiet = PlayAndClose({TestMedia("tracks_640x480.mkv"), TenSecondsFit});
   EXPECT_FALSE(HasLibVlcLine(quiet)) << quiet;
+  EXPECT_EQ(quiet.find("ALSA lib"), std::string::npos) << quiet;
   const std::string verbose = PlayAndClose({TestMedia("tracks_640x480.mkv"), TenSecondsFit, "--verbose"});
   EXPECT_TRUE(HasLibVlcLine(verbose)) << verbose;
+  EXPECT_NE(verbose.find("ALSA lib"), std::string::npos) << verbose;
 }
 
 TEST_F(CommandLineEndToEnd, HelpAndVersionAnswerWithoutAWindowOrADisplay) {
