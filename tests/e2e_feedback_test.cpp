@@ -71,6 +71,14 @@ TEST_F(FeedbackEndToEnd, VolumeAndTrackKeysSayWhatTheySetThenItGoes) {
   EXPECT_GT(SecondsUntilGone(), 1.0);
 }
 
+TEST_F(FeedbackEndToEnd, SeeksSayWhereTheyLanded) {
+  Start({TestMedia("programme.mp4")});
+  const std::string stage = PressAndRead("3");
+  EXPECT_TRUE(Says(stage, "Stage 3")) << stage;
+  const std::string landed = PressAndRead("Right");
+  EXPECT_TRUE(Says(landed, "0:13:3[0-9] ?/ ?1:12:36")) << landed;
+}
+
 TEST_F(FeedbackEndToEnd, ShowsOnTheOpenGlOutputToo) {
   Start({TestMedia("tracks_640x480.mkv"), TenSecondsFit, "--video-output=opengl"});
   const std::string volume = PressAndRead("KP_Add");
