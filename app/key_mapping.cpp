@@ -44,6 +44,12 @@ uint16_t VirtualKeyFor(int qtKey, bool keypad, int digitOnKey) {
   switch (qtKey) {
     case Qt::Key_Escape: return vk::Escape;
     case Qt::Key_Space: return vk::Space;
+    // The media keys, when they reach the window itself.
+    case Qt::Key_MediaTogglePlayPause: return vk::MediaPlayPause;
+    case Qt::Key_MediaPlay: return vk::Play;
+    case Qt::Key_MediaPause:
+    case Qt::Key_Pause: return vk::Pause;
+    case Qt::Key_MediaStop: return vk::MediaStop;
     default: return NavigationKey(qtKey);
   }
 }

@@ -5,6 +5,7 @@
 // The platform key codes the key handler speaks.
 namespace vk {
 constexpr uint16_t Return = 13;
+constexpr uint16_t Pause = 19;  // the Pause key, and the media keys' pause
 constexpr uint16_t Escape = 27;
 constexpr uint16_t Space = 32;
 constexpr uint16_t Prior = 33;  // Page Up
@@ -22,4 +23,7 @@ constexpr uint16_t Add = 107;
 constexpr uint16_t Subtract = 109;
 constexpr uint16_t Decimal = 110;
 constexpr uint16_t Divide = 111;
+constexpr uint16_t MediaStop = 178;
+constexpr uint16_t MediaPlayPause = 179;
+constexpr uint16_t Play = 250;
 }  // namespace vk

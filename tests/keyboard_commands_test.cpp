@@ -269,6 +269,25 @@ TEST_F(KeysTest, KeypadSlashCyclesTheSubtitlesOfTheMomentsList) {
   EXPECT_EQ(fakevlc::LiveObjects(), 0) << "each list is released";
 }
 
+// The media keys: play/pause as Space; play and pause only where they change
+// something, as the picture shows it; stop as Escape.
+TEST_F(KeysTest, MediaKeys) {
+  auto calls = [](uint16_t key) {
+    fakevlc::calls.clear();
+    RunKeyCommand(key);
+    return fakevlc::CallNames();
+  };
+  EXPECT_EQ(calls(vk::MediaPlayPause), Names{"pause"});
+  EXPECT_EQ(calls(vk::Play), Names{}) << "moving already";
+  EXPECT_EQ(calls(vk::Pause), Names{"pause"});
+  fakevlc::Fire(libvlc_MediaPlayerPaused);
+  EXPECT_EQ(calls(vk::Pause), Names{}) << "paused already";
+  EXPECT_EQ(calls(vk::Play).at(0), "pause") << "the toggle goes on (and looks for the next hold)";
+  Journal.clear();
+  RunKeyCommand(vk::MediaStop);
+  EXPECT_EQ(Journal, (Names{"hide", "stop", "terminate"}));
+}
+
 TEST_F(KeysTest, EscapeHidesThenStopsThenTerminates) {
   RunKeyCommand(vk::Escape);
   EXPECT_EQ(Playback.Playing, 0);

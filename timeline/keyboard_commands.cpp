@@ -66,6 +66,15 @@ void TogglePause() {
   if (goingOn && Playback.Playing == 1) ArmHoldPoint(PictureTime());
 }
 
+// The media keys' play and pause: each only when it changes something.
+void Play() {
+  if (!PictureMoving()) TogglePause();
+}
+
+void Pause() {
+  if (PictureMoving()) TogglePause();
+}
+
 void Decide(programme::Verdict verdict) {
   TogglePause();
   if (Playback.Verdict == programme::Undecided) Playback.Verdict = verdict;
@@ -110,16 +119,7 @@ void CycleAudioTrack() {
   }
 }
 
-// Shows the volume the key set: reading it back can give -1 or lag behind.
-void ChangeVolume(int delta) {
-  int volume = libvlc_audio_get_volume(Playback.VlcPlayer) + delta;
-  if (volume > VolumeMax) volume = VolumeMax;
-  if (volume < VolumeMin) volume = VolumeMin;
-  libvlc_audio_set_volume(Playback.VlcPlayer, volume);
-  char text[32];
-  std::snprintf(text, sizeof text, "Volume %d%%", volume);
-  ShowOnPicture(text);
-}
+void ChangeVolume(int delta) { SetVolumePercent(libvlc_audio_get_volume(Playback.VlcPlayer) + delta); }
 
 void Quit() {
   Playback.Playing = 0;
@@ -129,6 +129,16 @@ void Quit() {
 }
 
 }  // namespace
+
+// Shows the volume set: reading it back can give -1 or lag behind.
+void SetVolumePercent(int volume) {
+  if (volume > VolumeMax) volume = VolumeMax;
+  if (volume < VolumeMin) volume = VolumeMin;
+  libvlc_audio_set_volume(Playback.VlcPlayer, volume);
+  char text[32];
+  std::snprintf(text, sizeof text, "Volume %d%%", volume);
+  ShowOnPicture(text);
+}
 
 void RunKeyCommand(uint16_t key) {
   constexpr uint16_t FirstStageKey = vk::Digit0 + 1;
@@ -156,6 +166,10 @@ void RunKeyCommand(uint16_t key) {
     case vk::Divide: CycleSubtitles(); break;
     case vk::Add: ChangeVolume(VolumeStep); break;
     case vk::Subtract: ChangeVolume(-VolumeStep); break;
+    case vk::MediaPlayPause: TogglePause(); break;
+    case vk::Play: Play(); break;
+    case vk::Pause: Pause(); break;
+    case vk::MediaStop: Quit(); break;
     default: break;
   }
 }

@@ -22,6 +22,7 @@ struct Anchor {
 };
 
 float lastRate = 1.0f;  // GUI thread only
+uint64_t seeks = 0;     // GUI thread only
 std::mutex guard;  // the anchor is written by libVLC's event threads too
 Anchor anchor;
 libvlc_media_player_t* followed = nullptr;
@@ -86,10 +87,6 @@ void PictureClockDetach(libvlc_media_player_t* player) {
   followed = nullptr;
 }
 
-namespace {
-
-}  // namespace
-
 int64_t PictureTime() {
   libvlc_media_player_t* player = Playback.VlcPlayer;
   uint64_t eventsBefore;
@@ -138,12 +135,15 @@ int64_t PictureDelay(int64_t from, int64_t to) {
 }
 
 void PictureSeeked(int64_t target) {
+  ++seeks;
   const int64_t now = libvlc_clock();
   std::lock_guard<std::mutex> lock(guard);
   anchor.time = anchor.reported = target;
   anchor.clockUs = now;
   anchor.held = false;
 }
+
+uint64_t PictureSeeks() { return seeks; }
 
 void PictureHeld(int64_t time) {
   const int64_t now = libvlc_clock();
@@ -159,4 +159,5 @@ void PictureClockReset() {
   anchor = Anchor{};
   followed = nullptr;
   lastRate = 1.0f;
+  seeks = 0;
 }

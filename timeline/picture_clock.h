@@ -58,6 +58,10 @@ int64_t PictureDelay(int64_t from, int64_t to);
 // takes it up from now on.
 void PictureSeeked(int64_t target);
 
+// How many seeks the program has made: the desktop's media controls are told
+// of each one.
+uint64_t PictureSeeks();
+
 // The program has just paused the player on the frame at time (a hold
 // point): the picture holds there, whatever libVLC's last stepped time said,
 // until it goes on. If no Paused event confirms it within HeldConfirmMs, the
