@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
     TrfMain form;
     rfMain = &form;
     ChooseLibVlcOutput(options, probe);
+    Playback.ShellKeepsScreenOn = 1;  // under the program's own name, not libVLC's
     form.FormCreate();
+    if (Playback.Playing == 1) form.StartDesktopIntegration(options.verbose);
     application.Run();
   } catch (const std::exception& error) {
     application.ShowException(error.what());

@@ -11,6 +11,7 @@
 #include "hold_point_watcher.h"
 #include "key_mapping.h"
 #include "keyboard_commands.h"
+#include "picture_clock.h"
 #include "playback_state.h"
 #include "startup.h"
 #include "teardown.h"
@@ -64,10 +65,30 @@ TrfMain::TrfMain() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   rrHoldTimer = new QTimer(this);
   rrHoldTimer->setSingleShot(true);
   rrHoldTimer->setTimerType(Qt::PreciseTimer);
-  connect(rrHoldTimer, &QTimer::timeout, this, [] { HoldPointDue(); });
+  connect(rrHoldTimer, &QTimer::timeout, this, [this] {
+    HoldPointDue();
+    FollowPicture();
+  });
 }
 
-TrfMain::~TrfMain() { ReleasePlayer(); }
+TrfMain::~TrfMain() {
+  mpris_.reset();
+  screenSaver_.reset();
+  ReleasePlayer();
+}
+
+void TrfMain::StartDesktopIntegration(bool verbose) {
+  screenSaver_ = std::make_unique<ScreenSaverInhibitor>();
+  mpris_ = std::make_unique<MprisService>(verbose, [this] { FollowPicture(); });
+  FollowPicture();
+}
+
+void TrfMain::FollowPicture() {
+  const bool playing = Playback.Playing == 1;
+  if (screenSaver_) screenSaver_->Follow(playing && PictureMoving());
+  if (mpris_ && !playing) mpris_.reset();  // on the bus until the end, not after
+  if (mpris_) mpris_->Follow();
+}
 
 void TrfMain::FormCreate() { RunStartup(); }
 
@@ -91,10 +112,14 @@ void TrfMain::keyPressEvent(QKeyEvent* event) {
   const bool keypad = event->modifiers().testFlag(Qt::KeypadModifier);
   const int digit = keypad ? -1 : DigitOnKey(event->nativeScanCode(), event->nativeModifiers());
   FormKeyDown(VirtualKeyFor(event->key(), keypad, digit));
+  FollowPicture();
 }
 
 void TrfMain::FormClose() { StopPlayer(); }
 
-void TrfMain::rrTimerTimer() { WatchHoldPoints(); }
+void TrfMain::rrTimerTimer() {
+  WatchHoldPoints();
+  FollowPicture();
+}
 
 void TrfMain::FormKeyDown(uint16_t key) { RunKeyCommand(key); }

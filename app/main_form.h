@@ -2,6 +2,10 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <memory>
+
+#include "mpris_service.h"
+#include "screen_saver_inhibitor.h"
 
 class QFileDialog;
 class QTimer;
@@ -15,6 +19,8 @@ class TrfMain : public QWidget {
 
   void FormCreate();
   void ShowMaximised();
+  // Once the programme plays: the screen kept on while it moves, and MPRIS.
+  void StartDesktopIntegration(bool verbose);
 
   QWidget* rrView;  // its native window is the player's video surface
   QTimer* rrTimer;
@@ -29,8 +35,12 @@ class TrfMain : public QWidget {
   void FormClose();
   void rrTimerTimer();
   void FormKeyDown(uint16_t key);
+  // Tells the screen saver and MPRIS what the picture does now.
+  void FollowPicture();
 
   QFileDialog* rfOpen = nullptr;
+  std::unique_ptr<ScreenSaverInhibitor> screenSaver_;
+  std::unique_ptr<MprisService> mpris_;
 };
 
 extern TrfMain* rfMain;

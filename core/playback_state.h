@@ -26,6 +26,7 @@ struct PlaybackState {
   uint32_t VideoHeight;               // as measured at start-up; the screen's when unknown
   uint8_t VlcVerbose;                 // 1: libVLC logs to standard error
   uint8_t VlcOpenGlOff;               // 1: libVLC starts with its OpenGL outputs off
+  uint8_t ShellKeepsScreenOn;         // 1: the shell keeps the screen on, not libVLC
   int32_t ErrorCode;                  // start-up outcome, 0 = success
   char VlcErrorText[200];             // the libVLC step that failed
 };

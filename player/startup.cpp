@@ -12,12 +12,12 @@
 #include "bind_video_output.h"
 #include "display_size.h"
 #include "length_hint.h"
+#include "libvlc_arguments.h"
 #include "options.h"
 #include "picture_clock.h"
 #include "playback_state.h"
 #include "programme.h"
 #include "shell.h"
-#include "video_output.h"
 
 namespace {
 
@@ -64,13 +64,14 @@ bool ReadCommandLine(char (&videoPath)[MessageCapacity]) {
 }
 
 void OpenPlayer(const char* videoPath) {
-  std::vector<const char*> arguments = LibVlcArguments(Playback.VlcVerbose, Playback.VlcOpenGlOff);
+  std::vector<const char*> arguments =
+      LibVlcArguments(Playback.VlcVerbose, Playback.VlcOpenGlOff, Playback.ShellKeepsScreenOn);
   Playback.VlcInstance = libvlc_new(static_cast<int>(arguments.size()), arguments.data());
   if (!Playback.VlcInstance && Playback.VlcOpenGlOff) {
     // A libVLC without one of the OpenGL plugins refuses its option: its default, then.
     if (Playback.VlcVerbose) std::fprintf(stderr, "tessovar: libVLC refused --gl=none --gles2=none\n");
     Playback.VlcOpenGlOff = 0;
-    arguments = LibVlcArguments(Playback.VlcVerbose, false);
+    arguments = LibVlcArguments(Playback.VlcVerbose, false, Playback.ShellKeepsScreenOn);
     Playback.VlcInstance = libvlc_new(static_cast<int>(arguments.size()), arguments.data());
   }
   if (!Playback.VlcInstance) return Fail(outcome::VlcFailed, "libvlc_new() failed!");

@@ -27,14 +27,3 @@ bool NamesSoftwareRenderer(const std::string& renderer) {
   }
   return false;
 }
-
-std::vector<const char*> LibVlcArguments(bool verbose, bool openGlOff) {
-  std::vector<const char*> arguments;
-  if (!verbose) arguments.push_back("--quiet");  // libVLC keeps its log to itself
-  if (openGlOff) {
-    // Two plugins' options: the desktop and the embedded OpenGL providers.
-    arguments.push_back("--gl=none");
-    arguments.push_back("--gles2=none");
-  }
-  return arguments;
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 // Which video output libVLC starts with. libVLC draws through OpenGL; where
 // OpenGL is a software renderer (llvmpipe: virtual machines, remote
@@ -25,5 +24,3 @@ VideoOutputChoice ChooseVideoOutput(VideoOutputOption option, OpenGlRenderer ren
 // Whether an OpenGL renderer string names a software rasterizer.
 bool NamesSoftwareRenderer(const std::string& renderer);
 
-// The arguments libvlc_new is given.
-std::vector<const char*> LibVlcArguments(bool verbose, bool openGlOff);

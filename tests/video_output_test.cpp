@@ -93,6 +93,11 @@ TEST_F(LibVlcStart, WithOpenGlOffItsProvidersAreTurnedOff) {
   EXPECT_EQ(Starts(), (std::vector<std::string>{""}));
 }
 
+TEST_F(LibVlcStart, LibVlcsScreenSaverInhibitionIsOffWhereTheShellKeepsTheScreenOn) {
+  Playback.ShellKeepsScreenOn = 1;
+  EXPECT_EQ(Starts(), (std::vector<std::string>{"--quiet --no-disable-screensaver"}));
+}
+
 TEST_F(LibVlcStart, RefusedOpenGlOptionsStartLibVlcWithoutThem) {
   Playback.VlcOpenGlOff = 1;
   fakevlc::script.refusedOption = "--gles2=none";  // its plugin is missing

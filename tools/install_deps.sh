@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libvlc-dev vlc-plugin-base vlc-plugin-video-output
-  qt6-base-dev libx11-dev libxtst-dev libxfixes-dev libgl-dev libasound2-dev
+  qt6-base-dev libx11-dev libxtst-dev libxfixes-dev libgl-dev libasound2-dev libxss-dev
   googletest libgtest-dev libgmock-dev gdb
   ffmpeg fonts-dejavu-core
-  dbus-daemon xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick
+  dbus-daemon libglib2.0-bin xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick
   tesseract-ocr librsvg2-bin
   dpkg-dev file lintian appstream desktop-file-utils
   vlc-bin
