@@ -35,7 +35,13 @@ constexpr const char* Help =
     "  keypad + / -         volume up / down\n"
     "  keypad *             next audio track\n"
     "  keypad /             next subtitle track, or none\n"
-    "  Escape               quit\n";
+    "  Escape               quit\n"
+    "  media keys           play/pause, play, pause; stop quits\n"
+    "\n"
+    "A seek shows where it landed, as 0:13:20 / 1:12:36; a digit, its stage.\n"
+    "On Linux, while the picture moves, the screen saver is held off (as\n"
+    "\"Tessovar\"), and the desktop's media controls reach it through MPRIS\n"
+    "(org.mpris.MediaPlayer2.tessovar); their stop ends the programme.\n";
 
 }  // namespace
 
