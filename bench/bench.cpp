@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "interaction.h"
+#include "mpris_position.h"
 #include "x11_session.h"
 #include "xvfb.h"
 
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: bench VIDEO BARE_PLAYER [--outputs VIDEO720 VIDEO1080] "
-                 "[playback|keys|holds|edges|outputs ...]\n");
+                 "[playback|keys|holds|edges|outputs|mpris ...]\n");
     return 2;
   }
   const std::string video = argv[1], bare = argv[2];
@@ -186,6 +187,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "measuring decision edges...\n");
     edges = MeasureDecisionEdges(shared, automatic);
   }
+  std::vector<double> mprisPosition;
+  if (part("mpris")) {
+    std::fprintf(stderr, "measuring MPRIS Position...\n");
+    mprisPosition = MeasureMprisPosition(shared);
+  }
   std::filesystem::remove(shared);
   if (part("playback")) PrintPlayback(players, costs);
   auto row = [](const std::string& what, const std::vector<double>& v, double unit = 1) {
@@ -197,6 +203,7 @@ int main(int argc, char** argv) {
                 *std::max_element(scaled.begin(), scaled.end()), scaled.size());
   };
   if (part("keys")) row("key to frame, ms", keyToFrame);
+  if (part("mpris")) row("MPRIS Position - picture, ms", mprisPosition);
   auto holdRows = [&](const std::string& output, const std::vector<HoldStops>& stops) {
     std::printf("\nhold points, tessovar %s:\n", output.c_str());
     std::vector<double> all;

@@ -4,7 +4,7 @@
 # prints tables; the cost of libVLC's video outputs on larger copies, against
 # mpv; then the Windows build's hold timer under wine and the size of what a
 # Windows viewer downloads. Naming parts (playback, keys, holds, edges,
-# outputs, windows) measures only those. Rendering that video the first time
+# outputs, mpris, windows) measures only those. Rendering that video the first time
 # takes several minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
