@@ -182,6 +182,31 @@ TEST_F(DesktopEndToEnd, MprisSpeaksForThePlayer) {
   ExpectCleanExit();
 }
 
+TEST_F(DesktopEndToEnd, MediaKeysThatReachTheWindowAct) {
+  Play({TestMedia("v640x480.mp4"), TenSecondsFit});
+  // Pause is the shifted level of the play key here: xdotool presses Shift for it.
+  auto pressPause = [] { return std::system("xdotool key XF86AudioPause"); };
+  ASSERT_EQ(pressPause(), 0);
+  EXPECT_TRUE(Held()) << "pause";
+  pressPause();
+  EXPECT_TRUE(Held()) << "pause again stays paused";
+  x_->PressKeysym("XF86AudioPlay");
+  EXPECT_TRUE(Moving()) << "play";
+  x_->PressKeysym("XF86AudioStop");
+  ExpectCleanExit();
+}
+
+TEST_F(DesktopEndToEnd, WithoutASessionBusItPlaysAndSaysWhyThereIsNoMpris) {
+  Launch({TestMedia("v640x480.mp4"), TenSecondsFit, "--verbose"},
+         {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"});
+  const Window form = WaitForMainWindow();
+  ASSERT_NE(form, 0u);
+  EXPECT_TRUE(WaitForFrame(x_->Geometry(Panel(form)), [](int64_t) { return true; }));
+  EXPECT_NE(program_->Log().find("no MPRIS, no session bus"), std::string::npos) << program_->Log();
+  x_->AskToClose(form);
+  ExpectCleanExit();
+}
+
 TEST_F(DesktopEndToEnd, NothingOnTheBusUntilThePlayingStarts) {
   Launch({}, {BusEnvironment()});
   Window dialog = 0;
