@@ -8,6 +8,9 @@ std::vector<const char*> LibVlcArguments(bool verbose, bool openGlOff, bool shel
     // Two plugins' options: the desktop and the embedded OpenGL providers.
     arguments.push_back("--gl=none");
     arguments.push_back("--gles2=none");
+    // The X11 output scales in software: fast bilinear costs a quarter less
+    // than libVLC's bicubic on a 1080p copy shown at 720p (measured).
+    arguments.push_back("--swscale-mode=0");
   }
   return arguments;
 }

@@ -75,6 +75,7 @@ TEST_F(FeedbackEndToEnd, SeeksSayWhereTheyLanded) {
   Start({TestMedia("programme.mp4")});
   const std::string stage = PressAndRead("3");
   EXPECT_TRUE(Says(stage, "Stage 3")) << stage;
+  SecondsUntilGone();  // so that the next text is not read as this one
   const std::string landed = PressAndRead("Right");
   EXPECT_TRUE(Says(landed, "0:13:3[0-9] ?/ ?1:12:36")) << landed;
 }

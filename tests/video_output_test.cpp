@@ -87,7 +87,7 @@ class LibVlcStart : public FreshState {
 
 TEST_F(LibVlcStart, WithOpenGlOffItsProvidersAreTurnedOff) {
   Playback.VlcOpenGlOff = 1;
-  EXPECT_EQ(Starts(), (std::vector<std::string>{"--quiet --gl=none --gles2=none"}));
+  EXPECT_EQ(Starts(), (std::vector<std::string>{"--quiet --gl=none --gles2=none --swscale-mode=0"}));
   Playback.VlcOpenGlOff = 0;
   Playback.VlcVerbose = 1;
   EXPECT_EQ(Starts(), (std::vector<std::string>{""}));
@@ -101,7 +101,8 @@ TEST_F(LibVlcStart, LibVlcsScreenSaverInhibitionIsOffWhereTheShellKeepsTheScreen
 TEST_F(LibVlcStart, RefusedOpenGlOptionsStartLibVlcWithoutThem) {
   Playback.VlcOpenGlOff = 1;
   fakevlc::script.refusedOption = "--gles2=none";  // its plugin is missing
-  EXPECT_EQ(Starts(), (std::vector<std::string>{"--quiet --gl=none --gles2=none", "--quiet"}));
+  EXPECT_EQ(Starts(),
+            (std::vector<std::string>{"--quiet --gl=none --gles2=none --swscale-mode=0", "--quiet"}));
   EXPECT_EQ(Playback.Playing, 1);
   EXPECT_EQ(Playback.VlcOpenGlOff, 0);
 }
