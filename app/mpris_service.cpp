@@ -42,7 +42,7 @@ MprisService::MprisService(bool verbose, std::function<void()> afterCommand)
   new MprisRoot(this);
   new MprisPlayer(this);
   if (!bus.registerObject(ObjectPath, this)) return;
-  // A second Tessovar takes a name of its own, as the specification says.
+  // A second Tessovar takes a name of its own, as MPRIS asks of players.
   name_ = Name;
   if (!bus.registerService(name_)) {
     name_ = Name + QStringLiteral(".instance") + QString::number(getpid());

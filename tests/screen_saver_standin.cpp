@@ -3,7 +3,7 @@
 // writes every call to standard output, one line each:
 //   Inhibit <object path> <application>|<reason> <cookie>
 //   UnInhibit <object path> <cookie>
-// It serves both object paths in use (libVLC's and the specification's).
+// It serves both object paths in use (libVLC's and freedesktop.org's).
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusContext>
