@@ -72,6 +72,7 @@ TrfMain::TrfMain() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
 }
 
 TrfMain::~TrfMain() {
+  PictureClockOnMoves(nullptr);
   mpris_.reset();
   screenSaver_.reset();
   ReleasePlayer();
@@ -80,6 +81,11 @@ TrfMain::~TrfMain() {
 void TrfMain::StartDesktopIntegration(bool verbose) {
   screenSaver_ = std::make_unique<ScreenSaverInhibitor>();
   mpris_ = std::make_unique<MprisService>(verbose, [this] { FollowPicture(); });
+  // Posted to the form: its destructor drops what is still queued, and
+  // detaches the player's events before that.
+  PictureClockOnMoves([] {
+    QMetaObject::invokeMethod(rfMain, [] { rfMain->FollowPicture(); }, Qt::QueuedConnection);
+  });
   FollowPicture();
 }
 

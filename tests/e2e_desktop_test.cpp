@@ -59,13 +59,21 @@ class DesktopEndToEnd : public EndToEnd {
     return *monitor_;
   }
 
-  // Two readings a second apart that agree: the picture holds.
+  // Two readings a second apart that agree: the picture holds. A pause asked
+  // for a moment ago may still let the frame prepared ahead through, so the
+  // first pair that agrees within a few seconds counts.
   std::optional<int64_t> Held() {
-    const auto first = ReadTimecode(x_->Grab(), video_);
-    std::this_thread::sleep_for(1200ms);
-    const auto second = ReadTimecode(x_->Grab(), video_);
-    if (first && second && *first == *second) return first;
-    return std::nullopt;
+    std::optional<int64_t> held;
+    WaitFor(
+        [&] {
+          const auto first = ReadTimecode(x_->Grab(), video_);
+          std::this_thread::sleep_for(1200ms);
+          const auto second = ReadTimecode(x_->Grab(), video_);
+          if (first && second && *first == *second) held = first;
+          return held.has_value();
+        },
+        3s);
+    return held;
   }
   bool Moving() {
     const auto first = ReadTimecode(x_->Grab(), video_);

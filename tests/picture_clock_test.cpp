@@ -131,6 +131,21 @@ TEST_F(PictureClockTest, FollowsThePlayersRate) {
   EXPECT_EQ(PictureDelay(60300, 60200), 0);
 }
 
+TEST_F(PictureClockTest, TellsTheShellWhenThePictureMayHaveStartedOrStopped) {
+  // What the clock says when the shell is told (and that asking it then is safe).
+  static std::vector<bool> told;
+  told.clear();
+  PictureClockOnMoves([] { told.push_back(PictureMoving()); });
+  Step(70000);  // a new time alone: no news
+  fakevlc::Fire(libvlc_MediaPlayerPaused);
+  fakevlc::Fire(libvlc_MediaPlayerPlaying);
+  fakevlc::Fire(libvlc_MediaPlayerEndReached);
+  EXPECT_EQ(told, (std::vector<bool>{false, true, false}));
+  PictureClockOnMoves(nullptr);
+  fakevlc::Fire(libvlc_MediaPlayerPlaying);
+  EXPECT_EQ(told.size(), 3u);
+}
+
 TEST_F(PictureClockTest, DetachLetsGoOfTheEvents) {
   EXPECT_GT(fakevlc::AttachedEvents(), 0);
   PictureClockDetach(Playback.VlcPlayer);

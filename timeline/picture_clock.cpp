@@ -2,6 +2,7 @@
 
 #include <vlc/vlc.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "playback_state.h"
@@ -26,6 +27,7 @@ uint64_t seeks = 0;     // GUI thread only
 std::mutex guard;  // the anchor is written by libVLC's event threads too
 Anchor anchor;
 libvlc_media_player_t* followed = nullptr;
+std::atomic<void (*)()> movesNotify{nullptr};
 
 // The picture's time at clockUs from anchor a (the anchor under guard, or a
 // copy of it). Rate only matters while moving; reading it costs a call.
@@ -37,7 +39,7 @@ int64_t TimeAt(const Anchor& a, int64_t clockUs, float rate) {
   return a.time + static_cast<int64_t>(static_cast<double>(elapsedUs) * rate / 1000.0);
 }
 
-void OnPlayerEvent(const libvlc_event_t* event, void*) {
+void TakeUpEvent(const libvlc_event_t* event) {
   const int64_t now = libvlc_clock();
   std::lock_guard<std::mutex> lock(guard);
   ++anchor.events;
@@ -67,6 +69,12 @@ void OnPlayerEvent(const libvlc_event_t* event, void*) {
   }
 }
 
+void OnPlayerEvent(const libvlc_event_t* event, void*) {
+  TakeUpEvent(event);
+  if (event->type == libvlc_MediaPlayerTimeChanged) return;
+  if (void (*notify)() = movesNotify.load()) notify();
+}
+
 constexpr libvlc_event_type_t FollowedEvents[] = {
     libvlc_MediaPlayerTimeChanged, libvlc_MediaPlayerPlaying,  libvlc_MediaPlayerPaused,
     libvlc_MediaPlayerStopped,     libvlc_MediaPlayerEndReached, libvlc_MediaPlayerEncounteredError,
@@ -86,6 +94,8 @@ void PictureClockDetach(libvlc_media_player_t* player) {
   for (libvlc_event_type_t type : FollowedEvents) libvlc_event_detach(events, type, OnPlayerEvent, nullptr);
   followed = nullptr;
 }
+
+void PictureClockOnMoves(void (*notify)()) { movesNotify = notify; }
 
 int64_t PictureTime() {
   libvlc_media_player_t* player = Playback.VlcPlayer;
@@ -158,6 +168,7 @@ void PictureClockReset() {
   std::lock_guard<std::mutex> lock(guard);
   anchor = Anchor{};
   followed = nullptr;
+  movesNotify = nullptr;
   lastRate = 1.0f;
   seeks = 0;
 }

@@ -44,6 +44,12 @@ struct libvlc_media_player_t;
 void PictureClockAttach(libvlc_media_player_t* player);
 void PictureClockDetach(libvlc_media_player_t* player);
 
+// notify is called on libVLC's thread after each event that may start or
+// stop the picture, so that the desktop hears of a pause at once and not at
+// the next tick, which could miss a pause and its going on in between
+// (nullptr: nobody is told). It must only hand the news to the GUI thread.
+void PictureClockOnMoves(void (*notify)());
+
 // The picture's time now; reads the player's reported time.
 int64_t PictureTime();
 
