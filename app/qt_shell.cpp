@@ -57,6 +57,12 @@ void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height
 
 void ShellSleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
+// libVLC's X11 outputs talk to the server on connections of their own and
+// wait for nothing of Qt's.
+void ShellCallWaitingForLibVlc(void (*call)(libvlc_media_player_t*), libvlc_media_player_t* player) {
+  call(player);
+}
+
 void ShellRouteVlcLog(libvlc_instance_t*) {}  // libVLC writes to standard error itself
 
 void ShellStartHoldTimer(int milliseconds) { rfMain->rrHoldTimer->start(milliseconds); }

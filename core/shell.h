@@ -4,6 +4,7 @@
 #include <string>
 
 struct libvlc_instance_t;
+struct libvlc_media_player_t;
 
 // What the program logic asks of the window system. The application layer
 // provides these on Qt; the unit tests provide a recorder.
@@ -31,6 +32,13 @@ using NativeWindow = uintptr_t;
 NativeWindow ShellViewWindow();
 void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height);
 void ShellSleep(int milliseconds);  // blocks the GUI thread
+
+// Makes a libVLC call that waits for libVLC's threads (stop, and release,
+// which stops a player still playing) with the window system still answered
+// meanwhile: on Windows libVLC's video window lives on a thread of libVLC's
+// own, which waits for the panel's thread to answer its messages while it
+// destroys that window.
+void ShellCallWaitingForLibVlc(void (*call)(libvlc_media_player_t*), libvlc_media_player_t* player);
 
 // With --verbose, where libVLC's log goes once the instance exists: on
 // Linux libVLC writes to standard error by itself; a Windows program has no

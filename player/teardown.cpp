@@ -4,15 +4,16 @@
 
 #include "picture_clock.h"
 #include "playback_state.h"
+#include "shell.h"
 
 void StopPlayer() {
-  if (Playback.VlcPlayer) libvlc_media_player_stop(Playback.VlcPlayer);
+  if (Playback.VlcPlayer) ShellCallWaitingForLibVlc(libvlc_media_player_stop, Playback.VlcPlayer);
 }
 
 void ReleasePlayer() {
   if (Playback.VlcPlayer) {
     PictureClockDetach(Playback.VlcPlayer);
-    libvlc_media_player_release(Playback.VlcPlayer);
+    ShellCallWaitingForLibVlc(libvlc_media_player_release, Playback.VlcPlayer);
     Playback.VlcPlayer = nullptr;
   }
   if (Playback.VlcInstance) {

@@ -71,6 +71,17 @@ TEST_F(FeedbackEndToEnd, VolumeAndTrackKeysSayWhatTheySetThenItGoes) {
   EXPECT_GT(SecondsUntilGone(), 1.0);
 }
 
+// The marquee reads its text as a strftime() format: a name with % shows as
+// the file gives it, not with the month for its "%m".
+TEST_F(FeedbackEndToEnd, TrackNamesWithPercentSignsShowAsTheFileGivesThem) {
+  Start({TestMedia("tracks_percent.mkv"), TenSecondsFit});
+  x_->PressKeysym("space");
+  const std::string first = PressAndRead("KP_Multiply");
+  EXPECT_TRUE(Says(first, "50 ?% ?mix")) << first;
+  const std::string second = PressAndRead("KP_Multiply");
+  EXPECT_TRUE(Says(second, "Mono 100 ?%")) << second;
+}
+
 TEST_F(FeedbackEndToEnd, SeeksSayWhereTheyLanded) {
   Start({TestMedia("programme.mp4")});
   const std::string stage = PressAndRead("3");

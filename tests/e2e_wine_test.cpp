@@ -128,7 +128,9 @@ class Wine : public ::testing::Test {
   std::string PanelWhenPlaying() {
     if (!WaitForCall("set_time 0")) return "never started";
     const std::vector<std::string> calls = Calls();
-    return calls.back().rfind("play ", 0) == 0 ? calls.back().substr(5) : calls.back();
+    const auto last = std::find(calls.rbegin(), calls.rend(), "set_time 0");
+    return last != calls.rbegin() && (last - 1)->rfind("play ", 0) == 0 ? (last - 1)->substr(5)
+                                                                        : "no play after set_time 0";
   }
 
   std::unique_ptr<Xvfb> server_;
@@ -202,6 +204,51 @@ TEST_F(Wine, KeysReachTheKeyCommands) {
   EXPECT_EQ(ExitStatus(), 0);
   EXPECT_TRUE(WaitForCall("stop", 0, 1s));
   EXPECT_TRUE(WaitForCall("player_release", 0, 1s));
+}
+
+// libVLC's video window lives on a thread of its own inside the panel, and
+// its stop waits while that thread destroys the window and has the panel
+// repainted: the form must go on answering meanwhile.
+TEST_F(Wine, ACloseRequestWhilePlayingEndsTheProgram) {
+  Run({video_});
+  const Window form = WaitForMainWindow();
+  ASSERT_NE(form, 0u);
+  ASSERT_TRUE(WaitForCall("video window made", 0, 20s));
+  x_->AskToClose(form);
+  EXPECT_EQ(ExitStatus(), 0);
+  EXPECT_TRUE(WaitForCall("stopped", 0, 1s)) << "stop did not return";
+}
+
+TEST_F(Wine, EscapeTakesTheWindowOffTheScreenBeforeThePlayerHasStopped) {
+  Run({video_}, {"TESSOVAR_STANDIN_STOP_MS=6000"});
+  const Window form = WaitForMainWindow();
+  ASSERT_NE(form, 0u);
+  ASSERT_TRUE(WaitForCall("video window made", 0, 20s));
+  x_->Focus(form);
+  x_->PressKeysym("Escape");
+  // Without a window manager wine waits 2 s for one to confirm the earlier
+  // map before it unmaps a managed window; with one, and on Windows, no wait.
+  EXPECT_TRUE(WaitFor([&] { return !x_->Viewable(form); }, 4s)) << "still on the screen";
+  EXPECT_FALSE(WaitForCall("stopped", 0, 0s)) << "the window went only once the player had stopped";
+  EXPECT_EQ(ExitStatus(), 0);
+  EXPECT_TRUE(WaitForCall("stopped", 0, 1s));
+}
+
+// libVLC's marquee formats its text with strftime(), which Windows' runtime
+// refuses for a lone %: the text must reach it escaped, or the picture and
+// then the whole program hang.
+TEST_F(Wine, TheVolumeShowsAndThePlayerStillStops) {
+  Run({video_});
+  const Window form = WaitForMainWindow();
+  ASSERT_NE(form, 0u);
+  ASSERT_TRUE(WaitForCall("video window made", 0, 20s));
+  x_->Focus(form);
+  x_->PressKeysym("KP_Add");
+  EXPECT_TRUE(WaitForCall("marquee Volume 60%", 0, 5s));
+  x_->PressKeysym("KP_Subtract");
+  EXPECT_TRUE(WaitForCall("marquee Volume 50%", 0, 5s));
+  x_->PressKeysym("Escape");
+  EXPECT_EQ(ExitStatus(), 0);
 }
 
 TEST_F(Wine, TheWatcherHoldsAtAHoldPoint) {

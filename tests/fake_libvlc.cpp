@@ -1,6 +1,7 @@
 #include "fake_libvlc.h"
 
 #include <cstring>
+#include <ctime>
 #include <map>
 
 #include "journal.h"
@@ -281,8 +282,14 @@ void libvlc_video_set_marquee_int(libvlc_media_player_t*, unsigned option, int v
   Log("marquee_int", value, std::to_string(option));
 }
 
+// Recorded as the marquee shows it: libVLC passes the text through
+// strftime(), so that "%H:%M" shows the time. A format the C runtime rejects
+// (Windows' does a lone %) shows nothing; the real libVLC hangs on it there.
 void libvlc_video_set_marquee_string(libvlc_media_player_t*, unsigned option, const char* text) {
-  Log("marquee_string", option, text);
+  const std::time_t now = std::time(nullptr);
+  char shown[1024];
+  const size_t length = std::strftime(shown, sizeof shown, text, std::localtime(&now));
+  Log("marquee_string", option, length || !*text ? std::string(shown, length) : "(format rejected)");
 }
 
 int libvlc_audio_get_volume(libvlc_media_player_t*) {

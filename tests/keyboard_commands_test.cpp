@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "on_screen_feedback.h"
 #include "programme.h"
 #include "subtitle_cycle.h"
 #include "test_support.h"
@@ -191,6 +192,27 @@ TEST_F(KeysTest, VolumeAndTrackKeysSayOnThePictureWhatTheySet) {
             (std::vector<std::string>{"Track 1 - [English]", "Track 2", "Audio off"}));
 
   for (uint16_t key : {vk::Space, vk::Return}) EXPECT_EQ(shown(key), "(nothing)") << key;
+}
+
+// The marquee reads its text as a strftime() format: every % is doubled, so
+// that a name shows as the file gives it and never hangs Windows' runtime.
+TEST_F(KeysTest, TextsWithPercentSignsShowAsTheyAre) {
+  EXPECT_EQ(MarqueeText("Volume 90%"), "Volume 90%%");
+  EXPECT_EQ(MarqueeText("%%d"), "%%%%d");
+  EXPECT_EQ(MarqueeText(""), "");
+  Playback.VideoHeight = 720;
+  const int32_t ids[] = {-1, 1, 2, 3};
+  char* names[] = {strdup("Disable"), strdup("50%mix"), strdup("%d %H:%M"), strdup("100%")};
+  Playback.AudioTrackIds = new int32_t[4];
+  Playback.AudioTrackNames = new char*[4];
+  std::copy(ids, ids + 4, Playback.AudioTrackIds);
+  std::copy(names, names + 4, Playback.AudioTrackNames);
+  Playback.AudioTrackCount = Playback.AudioTrackListed = 4;
+  for (const char* name : {"50%mix", "%d %H:%M", "100%"}) {
+    fakevlc::calls.clear();
+    RunKeyCommand(vk::Multiply);
+    EXPECT_EQ(fakevlc::CallsNamed("marquee_string").at(0).text, name);
+  }
 }
 
 // A seek says where it landed in programme time; a digit names its stage.

@@ -23,6 +23,13 @@ mkdir -p "$dir"
 "$make_video" "$dir/v639x479.mkv" 10000 639x479 0
 # Two audio tracks in a picture large enough to read the feedback text off.
 "$make_video" "$dir/tracks_640x480.mkv" 10000 640x480 2
+# The same with track names that hold %, which the marquee would read as
+# time codes ("%m" the month) were they not escaped.
+if [ ! -s "$dir/tracks_percent.mkv" ]; then
+  ffmpeg -nostdin -loglevel error -y -i "$dir/tracks_640x480.mkv" -map 0 -c copy \
+    -metadata:s:a:0 title="50%mix" -metadata:s:a:1 title="Mono 100%" "$dir/tracks_percent.part.mkv"
+  mv "$dir/tracks_percent.part.mkv" "$dir/tracks_percent.mkv"
+fi
 # Anamorphic copies, as DVD sources are: 720x576 at 64:45 shows 1024x576,
 # 720x480 at 32:27 shows 853x480.
 "$make_video" "$dir/ana720x576.mp4" 10000 720x576 0 0 5 100 64/45

@@ -67,6 +67,10 @@ void ShellSleep(int milliseconds) {
   if (setup.onSleep) setup.onSleep(milliseconds);
 }
 
+void ShellCallWaitingForLibVlc(void (*call)(libvlc_media_player_t*), libvlc_media_player_t* player) {
+  call(player);
+}
+
 void ShellRouteVlcLog(libvlc_instance_t*) { Record("route log"); }
 
 void ShellStartHoldTimer(int milliseconds) { Record("hold timer " + std::to_string(milliseconds)); }

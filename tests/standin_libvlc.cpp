@@ -8,6 +8,20 @@
 //   TESSOVAR_STANDIN_SIZE     its size, WxH (640x480)
 //   TESSOVAR_STANDIN_AUDIO    its number of audio tracks (1)
 //   TESSOVAR_STANDIN_VERSION  what libvlc_get_version says (3.0.21 Vetinari)
+//   TESSOVAR_STANDIN_STOP_MS  how long its video output takes to wind down at stop (0)
+//
+// Where the shell depends on it, it behaves as libVLC 3 for Windows does:
+// - Its video output is a thread of its own that creates the video window
+//   as a child of the panel once playback starts and destroys it when the
+//   player stops (or ends), asking the panel's thread to repaint the panel
+//   before it returns; stop waits for that thread. Messages between windows
+//   of two threads are synchronous, so a stop called on the panel's thread
+//   while that thread answers no messages never returns.
+// - The marquee's text goes through strftime() on that thread, as libVLC's
+//   marquee does (so that it may show the time), retried with a larger
+//   buffer while strftime() gives nothing: a format Windows' C runtime
+//   rejects (a lone %) hangs the video output, and with it the next marquee
+//   call and stop. The text logged is the text shown.
 //
 // The panel is black on black and wine draws a child window inside its
 // top-level, so its place cannot be read off the screen: set_hwnd and play
@@ -21,8 +35,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <ctime>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +68,17 @@ int64_t NowUs() {
          now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart;
 }
 
+// The video output: its thread, its window and the marquee's pending text.
+struct VideoOutput {
+  HANDLE thread = nullptr;
+  HWND panel = nullptr;
+  HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  std::atomic<bool> closing{false};
+  std::mutex filter;  // held while the marquee formats, as libVLC's filter lock is
+  std::string text;
+  bool textPending = false;
+};
+
 struct Player {
   libvlc_state_t state = libvlc_NothingSpecial;
   int64_t time = 0;       // ms, at startedUs while playing
@@ -59,6 +87,7 @@ struct Player {
   int64_t length = std::atoll(Setting("TESSOVAR_STANDIN_LENGTH", "4356000").c_str());
   HWND window = nullptr;
   libvlc_media_t* media = nullptr;
+  VideoOutput* video = nullptr;
 };
 
 struct Media {
@@ -104,6 +133,61 @@ std::string Hex(const char* bytes) {
     hex += pair;
   }
   return hex;
+}
+
+// strftime() as libVLC's vlc_strftime() calls it: a larger buffer while it
+// gives nothing, for as long as that takes.
+std::string FormatLikeTheMarquee(const std::string& format) {
+  if (format.empty()) return format;
+  const std::time_t now = std::time(nullptr);
+  std::vector<char> shown(64);
+  for (;;) {
+    const size_t length = std::strftime(shown.data(), shown.size(), format.c_str(), std::localtime(&now));
+    if (length) return std::string(shown.data(), length);
+    if (shown.size() < 65536) shown.resize(shown.size() * 2);
+    else Sleep(1);  // libVLC grows it on; the stand-in spins in place
+  }
+}
+
+DWORD WINAPI RunVideoOutput(void* parameter) {
+  auto* video = static_cast<VideoOutput*>(parameter);
+  RECT area{};
+  GetClientRect(video->panel, &area);
+  HWND window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, area.right, area.bottom,
+                                video->panel, nullptr, GetModuleHandleW(nullptr), nullptr);
+  Log(window ? "video window made" : "video window not made");
+  while (!video->closing) {
+    MsgWaitForMultipleObjects(1, &video->wake, FALSE, 40, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    std::lock_guard<std::mutex> lock(video->filter);
+    if (video->textPending) {
+      video->textPending = false;
+      Log("marquee " + FormatLikeTheMarquee(video->text));
+    }
+  }
+  DestroyWindow(window);
+  RedrawWindow(video->panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  Sleep(static_cast<DWORD>(std::atoi(Setting("TESSOVAR_STANDIN_STOP_MS", "0").c_str())));
+  return 0;
+}
+
+void OpenVideoOutput(Player* p) {
+  if (p->video || !p->window) return;
+  p->video = new VideoOutput;
+  p->video->panel = p->window;
+  p->video->thread = CreateThread(nullptr, 0, RunVideoOutput, p->video, 0, nullptr);
+}
+
+void CloseVideoOutput(Player* p) {
+  if (!p->video) return;
+  p->video->closing = true;
+  SetEvent(p->video->wake);
+  WaitForSingleObject(p->video->thread, INFINITE);
+  CloseHandle(p->video->thread);
+  CloseHandle(p->video->wake);
+  delete p->video;
+  p->video = nullptr;
 }
 
 int AudioTracks() { return std::atoi(Setting("TESSOVAR_STANDIN_AUDIO", "1").c_str()); }
@@ -177,6 +261,7 @@ libvlc_media_player_t* libvlc_media_player_new_from_media(libvlc_media_t* media)
 void libvlc_media_player_release(libvlc_media_player_t* player) {
   Log("player_release");
   auto* p = reinterpret_cast<Player*>(player);
+  CloseVideoOutput(p);  // releasing a playing player stops it
   libvlc_media_release(p->media);
   delete p;
 }
@@ -209,6 +294,7 @@ int libvlc_media_player_play(libvlc_media_player_t* player) {
   Log("play " + (p->window ? PanelRect(p->window) : std::string("no window")));
   if (p->state == libvlc_NothingSpecial) p->state = libvlc_Paused;  // opened: then set going
   Go(p);
+  if (p->state == libvlc_Playing) OpenVideoOutput(p);
   return 0;
 }
 
@@ -230,6 +316,8 @@ void libvlc_media_player_stop(libvlc_media_player_t* player) {
   auto* p = reinterpret_cast<Player*>(player);
   Log("stop");
   p->state = libvlc_Stopped;
+  CloseVideoOutput(p);
+  Log("stopped");
 }
 
 libvlc_state_t libvlc_media_player_get_state(libvlc_media_player_t* player) {
@@ -313,8 +401,13 @@ int libvlc_video_set_spu(libvlc_media_player_t*, int id) {
 
 void libvlc_video_set_marquee_int(libvlc_media_player_t*, unsigned, int) {}
 
-void libvlc_video_set_marquee_string(libvlc_media_player_t*, unsigned, const char* text) {
-  Log(std::string("marquee ") + text);
+void libvlc_video_set_marquee_string(libvlc_media_player_t* player, unsigned, const char* text) {
+  VideoOutput* video = reinterpret_cast<Player*>(player)->video;
+  if (!video) return;  // nothing to draw on yet
+  std::lock_guard<std::mutex> lock(video->filter);
+  video->text = text;
+  video->textPending = true;
+  SetEvent(video->wake);
 }
 
 libvlc_event_manager_t* libvlc_media_player_event_manager(libvlc_media_player_t*) {

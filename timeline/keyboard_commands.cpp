@@ -124,7 +124,7 @@ void ChangeVolume(int delta) { SetVolumePercent(libvlc_audio_get_volume(Playback
 void Quit() {
   Playback.Playing = 0;
   ShellHideMainForm();
-  libvlc_media_player_stop(Playback.VlcPlayer);
+  ShellCallWaitingForLibVlc(libvlc_media_player_stop, Playback.VlcPlayer);
   ShellTerminate();
 }
 

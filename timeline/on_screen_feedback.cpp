@@ -27,6 +27,15 @@ std::string SeekPositionText(int64_t fileTime) {
   return Clock(fileTime - Playback.StartOffset) + " / " + Clock(Playback.VideoLength - Playback.StartOffset);
 }
 
+std::string MarqueeText(const char* text) {
+  std::string escaped;
+  for (const char* c = text; *c; ++c) {
+    escaped += *c;
+    if (*c == '%') escaped += '%';
+  }
+  return escaped;
+}
+
 void ShowOnPicture(const char* text) {
   libvlc_media_player_t* player = Playback.VlcPlayer;
   const unsigned height = Playback.VideoHeight;
@@ -38,5 +47,5 @@ void ShowOnPicture(const char* text) {
   libvlc_video_set_marquee_int(player, libvlc_marquee_Y, static_cast<int>(height / HeightsPerMargin));
   libvlc_video_set_marquee_int(player, libvlc_marquee_Refresh, RefreshMs);
   libvlc_video_set_marquee_int(player, libvlc_marquee_Timeout, FeedbackMs);
-  libvlc_video_set_marquee_string(player, libvlc_marquee_Text, text);
+  libvlc_video_set_marquee_string(player, libvlc_marquee_Text, MarqueeText(text).c_str());
 }

@@ -14,7 +14,15 @@ constexpr int FeedbackMs = 1500;
 // lists; its name is translated, so the keys go by the id.
 constexpr int DisabledTrackId = -1;
 
+// Shows text exactly as given: see MarqueeText.
 void ShowOnPicture(const char* text);
+
+// libVLC's marquee reads its text as a strftime() format, so that it may show
+// the time: "%d" in a track's name would show the day. Each % is doubled, so
+// that what shows is the text itself. A lone % is not merely shown wrongly:
+// Windows' C runtime rejects it, and libVLC 3 then retries the format for
+// ever on its video output's thread ("Volume 90%" froze the picture there).
+std::string MarqueeText(const char* text);
 
 // Where a seek landed, in programme time against the programme's length in
 // the file, whole seconds rounded down: "0:13:20 / 1:12:36". Before the

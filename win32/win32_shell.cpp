@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "answering_call.h"
 #include "application.h"
 #include "console.h"
 #include "main_form.h"
@@ -50,6 +51,15 @@ void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height
 }
 
 void ShellSleep(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+
+void ShellCallWaitingForLibVlc(void (*call)(libvlc_media_player_t*), libvlc_media_player_t* player) {
+  struct Call {
+    void (*call)(libvlc_media_player_t*);
+    libvlc_media_player_t* player;
+  } work{call, player};
+  CallAnsweringSentMessages([](void* w) { static_cast<Call*>(w)->call(static_cast<Call*>(w)->player); },
+                            &work);
+}
 
 namespace {
 
