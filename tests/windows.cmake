@@ -29,3 +29,11 @@ set_target_properties(standin_libvlc PROPERTIES OUTPUT_NAME libvlc PREFIX "")
 add_test(NAME windows_zip
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows_zip_test.sh ${TESSOVAR_ZIP} ${PROJECT_VERSION})
 set_tests_properties(windows_zip PROPERTIES LABELS package)
+
+# An older version's installer, to install the current one over.
+set(older_setup ${CMAKE_CURRENT_BINARY_DIR}/tessovar-0.9-win64-setup.exe)
+add_custom_command(OUTPUT ${older_setup}
+  COMMAND ${MAKENSIS} -V2 -DVERSION=0.9 ${TESSOVAR_INSTALLER_ARGS} -DOUTFILE=${older_setup}
+          ${TESSOVAR_INSTALLER_SCRIPT}
+  DEPENDS ${TESSOVAR_INSTALLER_DEPENDS} VERBATIM)
+add_custom_target(older_installer ALL DEPENDS ${older_setup})

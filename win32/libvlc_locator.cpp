@@ -106,8 +106,9 @@ bool LoadViewersLibVlc(std::wstring& found) {
   return false;
 }
 
+// On one line: the installer's script reads it from here, to say the same.
+const wchar_t* const MissingVlcText = L"Tessovar needs VLC 3.0 (64-bit). Install it, or put libvlc.dll, libvlccore.dll and the plugins folder beside tessovar.exe.";
+
 std::wstring MissingLibVlcMessage(const std::wstring& found) {
-  return L"Tessovar needs VLC 3.0 (64-bit). Install it, or put libvlc.dll, libvlccore.dll and the "
-         L"plugins folder beside tessovar.exe.\n" +
-         found;
+  return std::wstring(MissingVlcText) + L"\n" + found;
 }

@@ -1,0 +1,235 @@
+// The Windows installer end to end, under wine in a prefix of its own: the
+// silent install over an older version, what it writes, the installed
+// program playing through the VLC the registry names (the stand-in
+// libvlc.dll), and the silent uninstall, which leaves the prefix as it was.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "x11_session.h"
+#include "xvfb.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string UninstallKey = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tessovar";
+
+class Installer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<Xvfb>();
+    x_ = std::make_unique<X11Session>();
+    char folder[] = "/tmp/tessovar-installer-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    folder_ = folder;
+    prefix_ = folder_ / "prefix";
+    ASSERT_EQ(WineToTheEnd("wineboot -i"), 0) << "no prefix";
+  }
+  void TearDown() override {
+    Shell("wineserver -k");
+    x_.reset();
+    server_.reset();
+    fs::remove_all(folder_);
+  }
+
+  // A command with the prefix's environment; its status once wine is idle.
+  int Shell(const std::string& command, std::string* output = nullptr) {
+    const std::string line = "WINEPREFIX='" + prefix_.string() +
+                             "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' " + command +
+                             " 2>/dev/null";
+    FILE* pipe = popen(line.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    std::string text;
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    const int status = pclose(pipe);
+    if (output) *output = text;
+    return status;
+  }
+  int Wine(const std::string& command, std::string* output = nullptr) {
+    return Shell("wine " + command, output);
+  }
+  // A setup program or an uninstaller, which goes on in a copy of itself:
+  // done once wine has nothing left to run.
+  int WineToTheEnd(const std::string& command) {
+    const int status = Wine(command);
+    Shell("wineserver -w");
+    return status;
+  }
+
+  // The values of a registry key (not its subkeys), name to "TYPE data".
+  std::map<std::string, std::string> Values(const std::string& key) {
+    std::string text;
+    std::map<std::string, std::string> values;
+    if (Wine("reg query '" + key + "'", &text) != 0) return values;
+    std::istringstream lines(text);
+    const std::regex value(R"(^    (.+?)    (REG_[A-Z_]+)    ?(.*?)\r?$)");
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch m;
+      if (std::regex_match(line, m, value)) values[m[1]] = m[2].str() + " " + m[3].str();
+    }
+    return values;
+  }
+  bool KeyExists(const std::string& key) { return Wine("reg query '" + key + "'") == 0; }
+
+  // The current user's part of the registry, as reg exports it, without
+  // what wine itself keeps changing.
+  std::string UsersRegistry() {
+    const fs::path file = folder_ / "hkcu.reg";
+    Wine("reg export HKCU '" + WindowsPath(file) + "' /y");
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {}), text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) text += bytes[i] ? bytes[i] : '?';  // UTF-16LE, ASCII
+    std::istringstream lines(text);
+    std::string kept, section;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line[0] == '[') section = line;
+      if (section.find("\\Software\\Wine") != std::string::npos) continue;
+      kept += line + "\n";
+    }
+    return kept;
+  }
+
+  // The lines of a that b lacks, in order.
+  static std::string LinesOnlyIn(const std::string& a, const std::string& b) {
+    std::istringstream as(a), bs(b);
+    std::multiset<std::string> others;
+    for (std::string line; std::getline(bs, line);) others.insert(line);
+    std::string only;
+    for (std::string line; std::getline(as, line);) {
+      const auto found = others.find(line);
+      if (found == others.end()) only += line + "\n";
+      else others.erase(found);
+    }
+    return only;
+  }
+
+  static std::string WindowsPath(const fs::path& path) {
+    std::string windows = "Z:" + path.string();
+    for (char& c : windows)
+      if (c == '/') c = '\\';
+    return windows;
+  }
+  fs::path UnixPath(const std::string& windows) {
+    std::string unix;
+    Shell("winepath -u '" + windows + "'", &unix);
+    while (!unix.empty() && (unix.back() == '\n' || unix.back() == '\r')) unix.pop_back();
+    return unix;
+  }
+
+  std::unique_ptr<Xvfb> server_;
+  std::unique_ptr<X11Session> x_;
+  fs::path folder_, prefix_;
+};
+
+TEST_F(Installer, InstallsForTheUserOverAnOlderVersionPlaysAndUninstallsCleanly) {
+  // Somebody else's player of .mkv, which neither step may touch.
+  Wine("reg add 'HKCU\\Software\\Classes\\.mkv' /ve /d Other.Player /f");
+  Wine("reg add 'HKCU\\Software\\Classes\\.mkv\\OpenWithProgids' /v Other.Player /t REG_NONE /f");
+  const std::string before = UsersRegistry();
+
+  ASSERT_EQ(WineToTheEnd("'" OLDER_SETUP "' /S"), 0);
+  EXPECT_EQ(Values(UninstallKey)["DisplayVersion"], "REG_SZ 0.9");
+  ASSERT_EQ(WineToTheEnd("'" TESSOVAR_SETUP "' /S"), 0);
+
+  // One entry, the newer one, in the per-user program folder.
+  std::map<std::string, std::string> entry = Values(UninstallKey);
+  const std::string location = entry["InstallLocation"].substr(7);
+  EXPECT_TRUE(std::regex_match(location, std::regex(R"(C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Tessovar)")))
+      << location;
+  const std::map<std::string, std::string> expected = {
+      {"DisplayName", "REG_SZ Tessovar"},
+      {"DisplayVersion", "REG_SZ " TESSOVAR_VERSION},
+      {"Publisher", "REG_SZ The Tessovar developers"},
+      {"DisplayIcon", "REG_SZ \"" + location + "\\tessovar.exe\""},
+      {"InstallLocation", "REG_SZ " + location},
+      {"UninstallString", "REG_SZ \"" + location + "\\uninstall.exe\""},
+      {"QuietUninstallString", "REG_SZ \"" + location + "\\uninstall.exe\" /S"},
+      {"NoModify", "REG_DWORD 0x1"},
+      {"NoRepair", "REG_DWORD 0x1"},
+  };
+  for (const auto& [name, value] : expected) EXPECT_EQ(entry[name], value) << name;
+  EXPECT_TRUE(std::regex_match(entry["EstimatedSize"], std::regex("REG_DWORD 0x[0-9a-f]+")));
+  EXPECT_GT(std::stoul(entry["EstimatedSize"].substr(10), nullptr, 16), 100u) << "KiB";
+  EXPECT_EQ(entry.size(), expected.size() + 1) << "values of its own only";
+  std::string entries;
+  Wine("reg query 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall'", &entries);
+  size_t ours = 0;
+  for (size_t at = 0; (at = entries.find("Tessovar", at)) != std::string::npos; ++at) ++ours;
+  EXPECT_EQ(ours, 1u) << "one uninstall entry:\n" << entries;
+
+  const fs::path folder = UnixPath(location);
+  for (const char* file : {"tessovar.exe", "README.txt", "LICENSE.txt", "uninstall.exe"})
+    EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
+  EXPECT_EQ(fs::file_size(folder / "tessovar.exe"), fs::file_size(TESSOVAR_EXE));
+  const fs::path shortcut =
+      UnixPath(location.substr(0, location.find("\\AppData\\")) +
+               "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Tessovar.lnk");
+  EXPECT_TRUE(fs::is_regular_file(shortcut)) << shortcut;
+
+  // "Open with", never the default player.
+  const std::string open = "\"" + location + "\\tessovar.exe\" \"%1\"";
+  EXPECT_EQ(Values("HKCU\\Software\\Classes\\Applications\\tessovar.exe\\shell\\open\\command")["(Default)"],
+            "REG_SZ " + open);
+  EXPECT_EQ(Values("HKCU\\Software\\Classes\\Tessovar.Video\\shell\\open\\command")["(Default)"],
+            "REG_SZ " + open);
+  const std::map<std::string, std::string> types =
+      Values("HKCU\\Software\\Classes\\Applications\\tessovar.exe\\SupportedTypes");
+  for (const char* type : {".mp4", ".mkv", ".avi"}) {
+    EXPECT_EQ(types.count(type), 1u) << type;
+    const std::string progIds = std::string("HKCU\\Software\\Classes\\") + type + "\\OpenWithProgids";
+    EXPECT_EQ(Values(progIds).count("Tessovar.Video"), 1u) << type;
+  }
+  EXPECT_EQ(Values("HKCU\\Software\\Classes\\.mkv")["(Default)"], "REG_SZ Other.Player");
+  EXPECT_EQ(Values("HKCU\\Software\\Classes\\.mp4").count("(Default)"), 0u);
+
+  // Installed, it plays through the VLC the registry names.
+  const fs::path vlc = folder_ / "VLC";
+  fs::create_directories(vlc);
+  fs::copy_file(STANDIN_LIBVLC, vlc / "libvlc.dll");
+  std::ofstream(folder_ / "programme.mp4") << "stands in for a video";
+  ASSERT_EQ(Wine("reg add 'HKLM\\SOFTWARE\\VideoLAN\\VLC' /v InstallDir /t REG_SZ /d '" +
+                 WindowsPath(vlc) + "' /f /reg:64"),
+            0);
+  {
+    const fs::path log = folder_ / "calls.log";
+    Program program({(folder / "tessovar.exe").string(), WindowsPath(folder_ / "programme.mp4")},
+                    {"WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all",
+                     "TESSOVAR_STANDIN_LOG=" + WindowsPath(log)},
+                    "wine");
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          std::ifstream calls(log);
+          for (std::string line; std::getline(calls, line);)
+            if (line == "set_time 0") return true;
+          return false;
+        },
+        30s))
+        << program.Log();
+  }
+  Shell("wineserver -k");
+  Wine("reg delete 'HKLM\\SOFTWARE\\VideoLAN' /f /reg:64");
+
+  // The silent uninstall takes away what the install wrote, and only that.
+  ASSERT_EQ(WineToTheEnd(entry["QuietUninstallString"].substr(7)), 0);
+  EXPECT_FALSE(fs::exists(folder)) << "the program's folder";
+  EXPECT_FALSE(fs::exists(shortcut));
+  for (const char* key : {"HKCU\\Software\\Classes\\Applications\\tessovar.exe",
+                          "HKCU\\Software\\Classes\\Tessovar.Video", "HKCU\\Software\\Classes\\.mp4",
+                          "HKCU\\Software\\Classes\\.avi"})
+    EXPECT_FALSE(KeyExists(key)) << key;
+  EXPECT_FALSE(KeyExists(UninstallKey));
+  EXPECT_EQ(LinesOnlyIn(before, UsersRegistry()), "") << "gone from the prefix";
+  EXPECT_EQ(LinesOnlyIn(UsersRegistry(), before), "") << "left in the prefix";
+}
+
+}  // namespace
