@@ -404,7 +404,18 @@ TEST_F(Wine, HelpAndVerboseWriteWhereTheProgramWasStarted) {
                       5s))
       << "libVLC's log did not reach standard error:\n"
       << program_->Log();
-  EXPECT_EQ(Calls().at(0), "new") << "no --quiet with --verbose";
+  EXPECT_EQ(Calls().at(0), "new --no-disable-screensaver")
+      << "no --quiet with --verbose; the display is kept on by the program, not libVLC";
+  // Wine has no System Media Transport Controls: said only with --verbose.
+  EXPECT_TRUE(WaitFor([&] { return program_->Log().find("no media overlay") != std::string::npos; }, 5s))
+      << program_->Log();
+  program_.reset();
+  Wineserver("-k");
+
+  Run({video_});
+  EXPECT_TRUE(WaitForCall("video window made", 0, 20s));
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(program_->Log().find("media overlay"), std::string::npos) << program_->Log();
 }
 
 }  // namespace

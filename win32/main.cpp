@@ -1,6 +1,8 @@
 // Program entry on Windows: tessovar.exe [video] [offset] [--help | --version | --verbose]
 #include <windows.h>
 
+#include <shobjidl.h>
+
 #include <exception>
 
 #include "application.h"
@@ -24,11 +26,27 @@ int Answer(const std::string& text, int status) {
   return status;
 }
 
+// The display request and Windows' media controls, once the programme plays.
+void StartDesktopIntegration(TrfMain& form, bool verbose) {
+  const HWND window = form.Handle();
+  auto open = [window, verbose]() -> smtc::IControls* {
+    std::string reason;
+    smtc::IControls* controls = SystemMediaControlsFor(window, reason);
+    if (!controls && verbose) WriteToConsole(ConsoleStream::Error, "tessovar: no media overlay: " + reason + "\n");
+    return controls;
+  };
+  form.StartDesktopIntegration(std::make_unique<MediaTransport>(open, window, TrfMain::MediaButtonMessage),
+                               std::make_unique<DisplayKeptOn>(SystemPowerCalls()));
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // No DLL comes from the current folder (a dropped video's) or from PATH.
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  // The name Windows groups the taskbar button and the media overlay under,
+  // the one the installer gives the Start-menu shortcut.
+  SetCurrentProcessExplicitAppUserModelID(L"org.tessovar.Tessovar");
 
   const std::vector<std::string> args = Utf8CommandLine();
   std::vector<const char*> argv;
@@ -57,7 +75,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     TrfMain form;
     rfMain = &form;
+    Playback.ShellKeepsScreenOn = 1;  // under the program's own name, not libVLC's
     form.FormCreate();
+    if (Playback.Playing == 1) StartDesktopIntegration(form, options.verbose);
     application.Run();
     rfMain = nullptr;
   } catch (const std::exception& error) {

@@ -1,12 +1,15 @@
 #include "main_form.h"
 
 #include <commdlg.h>
+#include <shobjidl.h>
 
 #include <vector>
 
 #include "application.h"
 #include "hold_point_watcher.h"
 #include "keyboard_commands.h"
+#include "picture_clock.h"
+#include "virtual_keys.h"
 #include "playback_state.h"
 #include "startup.h"
 #include "teardown.h"
@@ -19,6 +22,7 @@ namespace {
 constexpr UINT_PTR rrTimerId = 1;
 constexpr UINT TickMs = 400;
 constexpr UINT HoldDueMessage = WM_APP + 1;
+constexpr UINT FollowPictureMessage = WM_APP + 3;  // libVLC's news of a pause or play
 constexpr const wchar_t* FormClass = L"TessovarMain";
 constexpr const wchar_t* PanelClass = L"TessovarView";
 constexpr int IconResource = 1;
@@ -58,13 +62,83 @@ TrfMain::TrfMain() {
   rrHoldTimer = std::make_unique<HoldTimer>(window_, HoldDueMessage);
 }
 
+namespace {
+
+// The media keys and buttons by the key codes the key handler takes.
+uint16_t KeyForAppCommand(int command) {
+  switch (command) {
+    case APPCOMMAND_MEDIA_PLAY_PAUSE: return vk::MediaPlayPause;
+    case APPCOMMAND_MEDIA_PLAY: return vk::Play;
+    case APPCOMMAND_MEDIA_PAUSE: return vk::Pause;
+    case APPCOMMAND_MEDIA_STOP: return vk::MediaStop;
+    default: return 0;
+  }
+}
+
+uint16_t KeyForButton(smtc::Button button) {
+  switch (button) {
+    case smtc::Button::Play: return vk::Play;
+    case smtc::Button::Pause: return vk::Pause;
+    case smtc::Button::Stop: return vk::MediaStop;
+    default: return 0;
+  }
+}
+
+// A media key can come as WM_KEYDOWN, as WM_APPCOMMAND or as both, in either
+// order, from one press: the second of a pair within this time does nothing.
+constexpr LONG SamePressMs = 100;
+
+// The taskbar keeps below a window it knows to be full screen. ITaskbarList
+// talks to the shell: asked from a thread of its own.
+DWORD WINAPI MarkFullscreen(void* window) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  ITaskbarList2* taskbar = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList2,
+                                 reinterpret_cast<void**>(&taskbar)))) {
+    if (SUCCEEDED(taskbar->HrInit())) taskbar->MarkFullscreenWindow(static_cast<HWND>(window), TRUE);
+    taskbar->Release();
+  }
+  CoUninitialize();
+  return 0;
+}
+
+const UINT TaskbarButtonCreated = RegisterWindowMessageW(L"TaskbarButtonCreated");
+
+}  // namespace
+
 TrfMain::~TrfMain() {
+  PictureClockOnMoves(nullptr);
+  mediaTransport_.reset();
+  displayKeptOn_.reset();
   ReleasePlayer();
   rrHoldTimer.reset();
   if (IsWindow(window_)) DestroyWindow(window_);
 }
 
 void TrfMain::FormCreate() { RunStartup(); }
+
+void TrfMain::StartDesktopIntegration(std::unique_ptr<MediaTransport> mediaTransport,
+                                      std::unique_ptr<DisplayKeptOn> displayKeptOn) {
+  mediaTransport_ = std::move(mediaTransport);
+  displayKeptOn_ = std::move(displayKeptOn);
+  // Posted: the form drops what is still queued when it goes, and the
+  // player's events are detached before that.
+  PictureClockOnMoves([] {
+    if (rfMain) PostMessageW(rfMain->Handle(), FollowPictureMessage, 0, 0);
+  });
+  FollowPicture();
+}
+
+void TrfMain::FollowPicture() {
+  const bool playing = Playback.Playing == 1;
+  const bool moving = playing && PictureMoving();
+  if (displayKeptOn_) displayKeptOn_->Follow(moving);
+  if (mediaTransport_) mediaTransport_->Follow(moving);
+  if (!playing) {  // to the end of the programme, not after
+    mediaTransport_.reset();
+    displayKeptOn_.reset();
+  }
+}
 
 void TrfMain::ShowMaximised() {
   // Borderless and maximised covers the whole monitor, task bar included.
@@ -111,18 +185,47 @@ LRESULT CALLBACK TrfMain::WindowProcedure(HWND window, UINT message, WPARAM wPar
 }
 
 LRESULT TrfMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == TaskbarButtonCreated) {
+    if (HANDLE marker = CreateThread(nullptr, 0, MarkFullscreen, window_, 0, nullptr)) CloseHandle(marker);
+    return 0;
+  }
   switch (message) {
     case WM_TIMER:
-      if (wParam == rrTimerId) rrTimerTimer();
+      if (wParam == rrTimerId) {
+        rrTimerTimer();
+        FollowPicture();
+      }
       return 0;
     case HoldDueMessage:
       if (rrHoldTimer->TakeExpiry(wParam)) HoldPointDue();
+      FollowPicture();
+      return 0;
+    case FollowPictureMessage:
+      FollowPicture();
       return 0;
     case WM_KEYDOWN:
+      if (wParam == VK_MEDIA_PLAY_PAUSE || wParam == VK_MEDIA_STOP) {
+        MediaKey(static_cast<uint16_t>(wParam), false);
+        return 0;
+      }
       // Windows' virtual-key codes are the key handler's own: the digit
       // keys carry 49 to 55 on any layout, the keypad keys their own codes.
       FormKeyDown(static_cast<uint16_t>(wParam));
+      FollowPicture();
       return 0;
+    case WM_APPCOMMAND:
+      if (const uint16_t key = KeyForAppCommand(GET_APPCOMMAND_LPARAM(lParam))) {
+        MediaKey(key, true);
+        return TRUE;  // taken: no other program acts on it too
+      }
+      break;
+    case MediaButtonMessage:
+      if (const uint16_t key = KeyForButton(static_cast<smtc::Button>(wParam))) MediaCommand(key);
+      return 0;
+    case WM_SYSCOMMAND:
+      // While the picture moves, no screen saver and no monitor switched off.
+      if (TurnsTheScreenOff(wParam, lParam) && displayKeptOn_ && displayKeptOn_->Held()) return 0;
+      break;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT || reinterpret_cast<HWND>(wParam) == rrView) {
         SetCursor(nullptr);
@@ -147,3 +250,20 @@ void TrfMain::FormClose() { StopPlayer(); }
 void TrfMain::rrTimerTimer() { WatchHoldPoints(); }
 
 void TrfMain::FormKeyDown(uint16_t key) { RunKeyCommand(key); }
+
+void TrfMain::MediaCommand(uint16_t key) {
+  FormKeyDown(key);
+  FollowPicture();
+}
+
+void TrfMain::MediaKey(uint16_t key, bool asAppCommand) {
+  const LONG now = GetMessageTime();
+  const bool pairsTheLast = lastMediaKey_.key == key && lastMediaKey_.asAppCommand != asAppCommand &&
+                            now - lastMediaKey_.time <= SamePressMs;
+  if (pairsTheLast) {
+    lastMediaKey_ = {};
+    return;
+  }
+  lastMediaKey_ = {key, asAppCommand, now};
+  MediaCommand(key);
+}

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "display_kept_on.h"
 #include "hold_timer.h"
+#include "media_transport.h"
 
 // The one window: a borderless black popup covering the primary monitor,
 // on the task bar as "Tessovar", with the video panel rrView, the 400 ms
@@ -22,10 +24,15 @@ class TrfMain {
 
   void FormCreate();
   void ShowMaximised();
+  // Once the programme plays: the display kept on while the picture moves,
+  // and Windows' media controls. They go at the end of playback.
+  void StartDesktopIntegration(std::unique_ptr<MediaTransport> mediaTransport,
+                               std::unique_ptr<DisplayKeptOn> displayKeptOn);
   void Hide();
   bool RunOpenDialog(std::string& chosenPath);  // rfOpen
 
   HWND Handle() const { return window_; }
+  static constexpr UINT MediaButtonMessage = WM_APP + 2;  // wParam: an smtc::Button
   HWND rrView = nullptr;  // its handle is the player's video surface
   std::unique_ptr<HoldTimer> rrHoldTimer;
 
@@ -35,8 +42,21 @@ class TrfMain {
   void FormClose();
   void rrTimerTimer();
   void FormKeyDown(uint16_t key);
+  void MediaCommand(uint16_t key);  // a media key or button, by its key code
+  // A media key's press, which Windows may send both as a key and as an
+  // application command: acts once.
+  void MediaKey(uint16_t key, bool asAppCommand);
+  // Tells the display request and the media controls what the picture does now.
+  void FollowPicture();
 
   HWND window_ = nullptr;
+  std::unique_ptr<MediaTransport> mediaTransport_;
+  std::unique_ptr<DisplayKeptOn> displayKeptOn_;
+  struct {
+    uint16_t key = 0;
+    bool asAppCommand = false;
+    LONG time = 0;
+  } lastMediaKey_;
 };
 
 extern TrfMain* rfMain;
