@@ -124,6 +124,18 @@ class Wine : public ::testing::Test {
     return status.value_or(-1);
   }
 
+  // Plays the video until the stand-in's video window is up; gives the form, focused.
+  Window RunUntilPlaying(std::vector<std::string> env = {}) {
+    Run({video_}, std::move(env));
+    const Window form = WaitForMainWindow();
+    if (form == 0 || !WaitForCall("video window made", 0, 20s)) {
+      ADD_FAILURE() << "not playing\n" << program_->Log();
+      return 0;
+    }
+    x_->Focus(form);
+    return form;
+  }
+
   // The panel's rectangle when playing started, from the stand-in.
   std::string PanelWhenPlaying() {
     if (!WaitForCall("set_time 0")) return "never started";
@@ -210,21 +222,16 @@ TEST_F(Wine, KeysReachTheKeyCommands) {
 // its stop waits while that thread destroys the window and has the panel
 // repainted: the form must go on answering meanwhile.
 TEST_F(Wine, ACloseRequestWhilePlayingEndsTheProgram) {
-  Run({video_});
-  const Window form = WaitForMainWindow();
+  const Window form = RunUntilPlaying();
   ASSERT_NE(form, 0u);
-  ASSERT_TRUE(WaitForCall("video window made", 0, 20s));
   x_->AskToClose(form);
   EXPECT_EQ(ExitStatus(), 0);
   EXPECT_TRUE(WaitForCall("stopped", 0, 1s)) << "stop did not return";
 }
 
 TEST_F(Wine, EscapeTakesTheWindowOffTheScreenBeforeThePlayerHasStopped) {
-  Run({video_}, {"TESSOVAR_STANDIN_STOP_MS=6000"});
-  const Window form = WaitForMainWindow();
+  const Window form = RunUntilPlaying({"TESSOVAR_STANDIN_STOP_MS=6000"});
   ASSERT_NE(form, 0u);
-  ASSERT_TRUE(WaitForCall("video window made", 0, 20s));
-  x_->Focus(form);
   x_->PressKeysym("Escape");
   // Without a window manager wine waits 2 s for one to confirm the earlier
   // map before it unmaps a managed window; with one, and on Windows, no wait.
@@ -238,11 +245,7 @@ TEST_F(Wine, EscapeTakesTheWindowOffTheScreenBeforeThePlayerHasStopped) {
 // refuses for a lone %: the text must reach it escaped, or the picture and
 // then the whole program hang.
 TEST_F(Wine, TheVolumeShowsAndThePlayerStillStops) {
-  Run({video_});
-  const Window form = WaitForMainWindow();
-  ASSERT_NE(form, 0u);
-  ASSERT_TRUE(WaitForCall("video window made", 0, 20s));
-  x_->Focus(form);
+  ASSERT_NE(RunUntilPlaying(), 0u);
   x_->PressKeysym("KP_Add");
   EXPECT_TRUE(WaitForCall("marquee Volume 60%", 0, 5s));
   x_->PressKeysym("KP_Subtract");

@@ -9,15 +9,10 @@
 #include <mutex>
 #include <thread>
 
-#include "application.h"
 #include "display_kept_on.h"
-#include "fake_libvlc.h"
-#include "main_form.h"
 #include "media_transport.h"
-#include "picture_clock.h"
-#include "playback_state.h"
 #include "programme.h"
-#include "test_support.h"
+#include "win32_form_fixture.h"
 
 namespace {
 
@@ -175,26 +170,11 @@ BOOL WINAPI CloseRequest(HANDLE handle) {
   return TRUE;
 }
 
-class Win32Desktop : public ::testing::Test {
+class Win32Desktop : public Win32FormTest {
  protected:
   void SetUp() override {
-    ClearProgramState();
-    fakevlc::Reset();
     journal.clear();
-    Application = &application_;
-    form_ = std::make_unique<TrfMain>();
-    rfMain = form_.get();
-    ShowWindow(form_->Handle(), SW_SHOW);
-    PlayProgramme(reinterpret_cast<libvlc_media_player_t*>(&player_));
-    fakevlc::calls.clear();
-  }
-  void TearDown() override {
-    Playback.VlcPlayer = nullptr;  // the fake's handle is not the form's to release
-    form_.reset();
-    rfMain = nullptr;
-    Application = nullptr;
-    ClearProgramState();
-    Pump(0);
+    Win32FormTest::SetUp();
   }
 
   void StartIntegration() {
@@ -244,10 +224,7 @@ class Win32Desktop : public ::testing::Test {
   }
   size_t Pauses() { return fakevlc::CallsNamed("pause").size(); }
 
-  ShellApplication application_;
-  std::unique_ptr<TrfMain> form_;
   FakeControls controls_;
-  char player_ = 0;
 };
 
 TEST_F(Win32Desktop, MediaAppCommandsActAsTheMediaKeys) {
@@ -270,13 +247,13 @@ TEST_F(Win32Desktop, MediaAppCommandsActAsTheMediaKeys) {
 // One press may come as the key and as the command, in either order: it
 // acts once. Alone, either acts.
 TEST_F(Win32Desktop, AMediaKeyThatIsAlsoAnAppCommandActsOnce) {
-  SendMessageW(form_->Handle(), WM_KEYDOWN, VK_MEDIA_PLAY_PAUSE, 1);
+  Key(VK_MEDIA_PLAY_PAUSE);
   EXPECT_EQ(Pauses(), 1u) << "the key alone";
   AppCommand(APPCOMMAND_MEDIA_PLAY_PAUSE);
   EXPECT_EQ(Pauses(), 1u) << "its command";
   AppCommand(APPCOMMAND_MEDIA_PLAY_PAUSE);
   EXPECT_EQ(Pauses(), 2u) << "the command alone";
-  SendMessageW(form_->Handle(), WM_KEYDOWN, VK_MEDIA_PLAY_PAUSE, 1);
+  Key(VK_MEDIA_PLAY_PAUSE);
   EXPECT_EQ(Pauses(), 2u) << "its key";
   Sleep(150);
   PostMessageW(form_->Handle(), WM_KEYDOWN, VK_MEDIA_PLAY_PAUSE, 1);  // a later press, with its own time
@@ -294,11 +271,11 @@ TEST_F(Win32Desktop, TheMediaControlsShowTheProgrammeAndFollowThePicture) {
   EXPECT_EQ(Count("on the GUI thread: yes"), 0u) << "the controls are called off the GUI thread";
 
   // Space; libVLC reports the pause on its own thread.
-  SendMessageW(form_->Handle(), WM_KEYDOWN, VK_SPACE, 1);
+  Key(VK_SPACE);
   PlayerNow(libvlc_Paused);
   EXPECT_TRUE(NotedSoon("status Paused"));
   size_t seen = Noted().size();
-  SendMessageW(form_->Handle(), WM_KEYDOWN, VK_SPACE, 1);
+  Key(VK_SPACE);
   PlayerNow(libvlc_Playing);
   EXPECT_TRUE(NotedSoon("status Playing", seen));
 
@@ -345,10 +322,10 @@ TEST_F(Win32Desktop, TheDisplayIsKeptOnWhileThePictureMovesUnderTheProgramsName)
   EXPECT_EQ(Count("display on"), 1u) << "playing at the start";
   EXPECT_EQ(SendMessageW(form_->Handle(), WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
 
-  SendMessageW(form_->Handle(), WM_KEYDOWN, VK_SPACE, 1);
+  Key(VK_SPACE);
   PlayerNow(libvlc_Paused);
   EXPECT_TRUE(NotedSoon("display free")) << "a pause";
-  SendMessageW(form_->Handle(), WM_KEYDOWN, VK_SPACE, 1);
+  Key(VK_SPACE);
   PlayerNow(libvlc_Playing);
   Pump(50);
   EXPECT_EQ(Count("display on"), 2u);
@@ -364,7 +341,7 @@ TEST_F(Win32Desktop, TheDisplayIsKeptOnWhileThePictureMovesUnderTheProgramsName)
   Pump(50);
   EXPECT_EQ(Count("display on"), 3u);
 
-  SendMessageW(form_->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+  Key(VK_ESCAPE);
   EXPECT_EQ(Count("display free"), 3u) << "exit";
   EXPECT_EQ(Count("power request closed"), 1u);
 }

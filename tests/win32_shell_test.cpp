@@ -15,34 +15,12 @@
 #include "playback_state.h"
 #include "picture_clock.h"
 #include "test_support.h"
+#include "win32_form_fixture.h"
 
 namespace {
 
-class Win32Form : public ::testing::Test {
+class Win32Form : public Win32FormTest {
  protected:
-  void SetUp() override {
-    ClearProgramState();
-    fakevlc::Reset();
-    Application = &application_;
-    form_ = std::make_unique<TrfMain>();
-    rfMain = form_.get();
-    ShowWindow(form_->Handle(), SW_SHOW);
-    PlayProgramme(reinterpret_cast<libvlc_media_player_t*>(&player_));
-    fakevlc::calls.clear();
-  }
-  void TearDown() override {
-    Playback.VlcPlayer = nullptr;  // the fake's handle is not the form's to release
-    form_.reset();
-    rfMain = nullptr;
-    Application = nullptr;
-    ClearProgramState();
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-    }
-  }
-
-  void Key(WPARAM code, LPARAM flags = 1) { SendMessageW(form_->Handle(), WM_KEYDOWN, code, flags); }
-
   std::vector<int64_t> Seeks() {
     std::vector<int64_t> seeks;
     for (const fakevlc::Call& c : fakevlc::CallsNamed("set_time")) seeks.push_back(c.arg);
@@ -53,10 +31,6 @@ class Win32Form : public ::testing::Test {
     MSG m;
     return PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
   }
-
-  ShellApplication application_;
-  std::unique_ptr<TrfMain> form_;
-  char player_ = 0;
 };
 
 TEST_F(Win32Form, VirtualKeyCodesReachTheKeyCommands) {

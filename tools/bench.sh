@@ -2,8 +2,8 @@
 # Benchmarks tessovar against a bare libVLC player and cvlc on a generated
 # full-length video as large as the benchmark screen (800x600, 25 fps), and
 # prints tables; the cost of libVLC's video outputs on larger copies, against
-# mpv; then the Windows build's hold timer under wine and the size of what a
-# Windows viewer downloads. Naming parts (playback, keys, holds, edges,
+# mpv; then the Windows build's hold timer under wine, the size of what a
+# Windows viewer downloads, and the installer's silent install and uninstall. Naming parts (playback, keys, holds, edges,
 # outputs, mpris, windows) measures only those. Rendering that video the first time
 # takes several minutes.
 set -euo pipefail
@@ -22,6 +22,7 @@ if [ "$windows" = yes ]; then
   WINEPREFIX="$PWD/build-windows/wine" tools/wine_run.sh build-windows/bench/hold_timer_bench.exe
   echo "tessovar.exe: $(stat -c %s build-windows/win32/tessovar.exe) bytes;" \
        "$(basename build-windows/tessovar-*-win64.zip): $(stat -c %s build-windows/tessovar-*-win64.zip) bytes"
+  xvfb-run -a bench/installer_bench.sh "$(ls build-windows/tessovar-*-win64-setup.exe)" 5
   [ $# -gt 0 ] && [ ${#linux_parts[@]} -eq 0 ] && exit 0
 fi
 set -- "${linux_parts[@]}"
