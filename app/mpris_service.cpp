@@ -5,6 +5,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -42,26 +44,45 @@ MprisService::MprisService(bool verbose, std::function<void()> afterCommand)
   new MprisRoot(this);
   new MprisPlayer(this);
   if (!bus.registerObject(ObjectPath, this)) return;
-  // A second Tessovar takes a name of its own, as MPRIS asks of players.
-  name_ = Name;
-  if (!bus.registerService(name_)) {
-    name_ = Name + QStringLiteral(".instance") + QString::number(getpid());
-    if (!bus.registerService(name_)) {
-      if (verbose) std::fprintf(stderr, "tessovar: no MPRIS, the bus gave no name\n");
-      bus.unregisterObject(ObjectPath);
-      return;
-    }
-  }
   registered_ = true;
   status_ = MprisPlayer::PlaybackStatus();
   volume_ = MprisPlayer::Volume();
   seeks_ = PictureSeeks();
+  // A second Tessovar takes a name of its own, as MPRIS asks of players.
+  AskForName(Name, Name + QStringLiteral(".instance") + QString::number(getpid()), verbose);
+}
+
+// The bus daemon is asked, not waited for: the name is ours when it answers.
+void MprisService::AskForName(const QString& name, const QString& otherwise, bool verbose) {
+  constexpr uint DoNotQueue = 4, PrimaryOwner = 1;
+  QDBusMessage request = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
+  request << name << DoNotQueue;
+  auto* answer = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(request), this);
+  connect(answer, &QDBusPendingCallWatcher::finished, this, [=, this] {
+    answer->deleteLater();
+    const QDBusPendingReply<uint> reply = *answer;
+    if (reply.isValid() && reply.value() == PrimaryOwner) {
+      name_ = name;
+    } else if (!otherwise.isEmpty()) {
+      AskForName(otherwise, QString(), verbose);
+    } else if (verbose) {
+      std::fprintf(stderr, "tessovar: no MPRIS, the bus gave no name\n");
+    }
+  });
 }
 
 MprisService::~MprisService() {
   if (!registered_) return;
   QDBusConnection bus = QDBusConnection::sessionBus();
-  bus.unregisterService(name_);
+  if (!name_.isEmpty()) {
+    QDBusMessage release = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
+    release << name_;
+    bus.send(release);  // given back; the answer is of no use
+  }
   bus.unregisterObject(ObjectPath);
 }
 

@@ -19,7 +19,9 @@ class MprisService : public QObject {
   Q_OBJECT
  public:
   // Registers on the session bus; without one, nothing (verbose: says why).
-  // afterCommand runs after each command from the bus, as after a key.
+  // The name is asked for and taken when the bus daemon answers: nothing
+  // here waits for the bus. afterCommand runs after each command from the
+  // bus, as after a key.
   MprisService(bool verbose, std::function<void()> afterCommand);
   ~MprisService() override;
 
@@ -28,6 +30,8 @@ class MprisService : public QObject {
 
  private:
   void SendChanged(const QVariantMap& changed);
+  // Asks for name, and for otherwise (if any) when the bus refuses it.
+  void AskForName(const QString& name, const QString& otherwise, bool verbose);
 
   std::function<void()> afterCommand_;
   bool registered_ = false;

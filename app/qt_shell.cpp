@@ -15,9 +15,10 @@
 
 void ShellHideMainForm() {
   rfMain->hide();
-  // Send the unmap now: what comes next (stopping the player) can take a while.
+  // Send the unmap now: what comes next (stopping the player) can take a
+  // while. Sent, not waited for: the X server's answer is of no use here.
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-    XSync(x11->display(), False);
+    XFlush(x11->display());
   }
 }
 

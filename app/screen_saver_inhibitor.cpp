@@ -1,9 +1,9 @@
 #include "screen_saver_inhibitor.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>  // after Qt: Xlib defines macros that clash with it
@@ -14,7 +14,7 @@ namespace {
 constexpr const char* Application = "Tessovar";
 constexpr const char* Reason = "Playing the programme";
 constexpr uint32_t InhibitIdle = 8;  // the session managers' flag for "the session is not idle"
-constexpr int CallTimeoutMs = 2000;
+constexpr int CallTimeoutMs = 2000;  // an unanswered request: after this the next service is tried
 
 struct Service {
   const char* name;
@@ -32,6 +32,7 @@ constexpr Service Services[] = {
      true},
     {"org.mate.SessionManager", "/org/mate/SessionManager", "org.mate.SessionManager", "Uninhibit", true},
 };
+constexpr std::size_t ServiceCount = sizeof Services / sizeof Services[0];
 
 void SuspendXScreenSaver(bool suspend) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -40,6 +41,19 @@ void SuspendXScreenSaver(bool suspend) {
   if (!XScreenSaverQueryExtension(x11->display(), &event, &error)) return;
   XScreenSaverSuspend(x11->display(), suspend ? True : False);
   XFlush(x11->display());
+}
+
+// Sends message and calls answered with its reply on the GUI thread, unless
+// context goes first.
+template <typename Answered>
+void AskAsync(QObject* context, const QDBusMessage& message, Answered answered) {
+  auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, CallTimeoutMs),
+                                              context);
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                   [watcher, answered](QDBusPendingCallWatcher*) {
+                     answered(*watcher);
+                     watcher->deleteLater();
+                   });
 }
 
 }  // namespace
@@ -54,31 +68,56 @@ void ScreenSaverInhibitor::Follow(bool pictureMoving) {
 void ScreenSaverInhibitor::Hold() {
   held_ = true;
   SuspendXScreenSaver(true);
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected() || !bus.interface()) return;
-  for (const Service& s : Services) {
-    if (!bus.interface()->isServiceRegistered(QString::fromLatin1(s.name))) continue;
-    QDBusInterface service(s.name, s.path, s.interface, bus);
-    service.setTimeout(CallTimeoutMs);
-    const QDBusReply<uint32_t> cookie =
-        s.sessionManager ? service.call("Inhibit", Application, 0u, Reason, InhibitIdle)
-                         : service.call("Inhibit", Application, Reason);
-    if (!cookie.isValid()) continue;
-    service_ = s.name;
-    path_ = s.path;
-    interface_ = s.interface;
-    release_ = s.release;
-    cookie_ = cookie.value();
-    return;
-  }
+  if (asking_ || granted_ >= 0) return;  // the answer to come, or the grant, covers it
+  if (!QDBusConnection::sessionBus().isConnected()) return;
+  Ask(0);
 }
 
 void ScreenSaverInhibitor::Release() {
   held_ = false;
   SuspendXScreenSaver(false);
-  if (service_.isEmpty()) return;
-  QDBusInterface service(service_, path_, interface_, QDBusConnection::sessionBus());
-  service.setTimeout(CallTimeoutMs);
-  service.call(release_, cookie_);
-  service_.clear();
+  GiveBack();  // a grant still to come is given back when it comes
+}
+
+void ScreenSaverInhibitor::Ask(std::size_t index) {
+  asking_ = index < ServiceCount;
+  if (!asking_) return;
+  const Service& s = Services[index];
+  QDBusMessage owned = QDBusMessage::createMethodCall(
+      "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner");
+  owned << QString::fromLatin1(s.name);
+  AskAsync(&replies_, owned, [this, index](const QDBusPendingCall& answer) {
+    const QDBusPendingReply<bool> there = answer;
+    if (!there.isValid() || !there.value()) return Ask(index + 1);
+    const Service& service = Services[index];
+    QDBusMessage inhibit =
+        QDBusMessage::createMethodCall(service.name, service.path, service.interface, "Inhibit");
+    if (service.sessionManager) {
+      inhibit << QString::fromLatin1(Application) << 0u << QString::fromLatin1(Reason) << InhibitIdle;
+    } else {
+      inhibit << QString::fromLatin1(Application) << QString::fromLatin1(Reason);
+    }
+    AskAsync(&replies_, inhibit, [this, index](const QDBusPendingCall& answer) {
+      const QDBusPendingReply<uint32_t> cookie = answer;
+      if (!cookie.isValid()) return Ask(index + 1);
+      Granted(index, cookie.value());
+    });
+  });
+}
+
+void ScreenSaverInhibitor::Granted(std::size_t service, uint32_t cookie) {
+  asking_ = false;
+  granted_ = static_cast<int>(service);
+  cookie_ = cookie;
+  if (!held_) GiveBack();  // the picture stopped while the answer was on its way
+}
+
+void ScreenSaverInhibitor::GiveBack() {
+  if (granted_ < 0) return;
+  const Service& s = Services[granted_];
+  QDBusMessage release = QDBusMessage::createMethodCall(s.name, s.path, s.interface, s.release);
+  release << cookie_;
+  release.setAutoStartService(false);
+  QDBusConnection::sessionBus().send(release);  // its answer is of no use: not waited for
+  granted_ = -1;
 }

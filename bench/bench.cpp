@@ -11,6 +11,7 @@
 
 #include "interaction.h"
 #include "mpris_position.h"
+#include "stalled_desktop.h"
 #include "x11_session.h"
 #include "xvfb.h"
 
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: bench VIDEO BARE_PLAYER [--outputs VIDEO720 VIDEO1080] "
-                 "[playback|keys|holds|edges|outputs|mpris ...]\n");
+                 "[playback|keys|holds|edges|outputs|mpris|stall ...]\n");
     return 2;
   }
   const std::string video = argv[1], bare = argv[2];
@@ -192,6 +193,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "measuring MPRIS Position...\n");
     mprisPosition = MeasureMprisPosition(shared);
   }
+  std::vector<double> keyAnswering, keyUnanswered, holdAfterStall;
+  if (part("stall")) {
+    std::fprintf(stderr, "measuring a key after going on, the screen saver answering...\n");
+    keyAnswering = MeasureKeyAfterGoingOn(shared, SCREEN_SAVER_STANDIN, true);
+    std::fprintf(stderr, "measuring a key after going on, the screen saver never answering...\n");
+    keyUnanswered = MeasureKeyAfterGoingOn(shared, SCREEN_SAVER_STANDIN, false);
+    std::fprintf(stderr, "measuring a hold after a stall...\n");
+    holdAfterStall = MeasureHoldAfterStall(shared, SCREEN_SAVER_STANDIN);
+  }
   std::filesystem::remove(shared);
   if (part("playback")) PrintPlayback(players, costs);
   auto row = [](const std::string& what, const std::vector<double>& v, double unit = 1) {
@@ -204,6 +214,13 @@ int main(int argc, char** argv) {
   };
   if (part("keys")) row("key to frame, ms", keyToFrame);
   if (part("mpris")) row("MPRIS Position - picture, ms", mprisPosition);
+  if (part("stall")) {
+    std::printf("\nthe screen saver's service, on a private session bus:\n");
+    row("Right after going on, ms: answers", keyAnswering);
+    row("Right after going on, ms: silent", keyUnanswered);
+    row("hold 1.4 s after going on, silent:", holdAfterStall);
+    row("  overshoot in frames of 40 ms", holdAfterStall, BenchFrameMs);
+  }
   auto holdRows = [&](const std::string& output, const std::vector<HoldStops>& stops) {
     std::printf("\nhold points, tessovar %s:\n", output.c_str());
     std::vector<double> all;

@@ -5,8 +5,7 @@
 #include <optional>
 #include <thread>
 
-#include "x11_session.h"
-#include "xvfb.h"
+#include "tessovar_session.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -19,75 +18,6 @@ constexpr int64_t HoldBeforeStage7 = 2828036, Gate = 3606148, EndOfExit1 = 36969
 constexpr int64_t ExitSegment2 = 3698156, ExitSegment3 = 3783825, FinaleStart = 4257883;
 constexpr int64_t Window8Opens = 3517309, Window8Closes = 3532751, EndOfExitWindow2 = 798088;
 constexpr int ApproachesPerHold = 5;
-
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// tessovar on a private screen, playing the benchmark video.
-class Session {
- public:
-  Session(const std::string& video, const TessovarOptions& options) : program_(Arguments(video, options)) {
-    screen_ = x_.Geometry(DefaultRootWindow(x_.display()));
-    Window form = 0;
-    WaitFor([&] { return (form = x_.FindViewable("Tessovar", 800, 800)) != 0; }, 15s);
-    ready_ = form && WaitFor([&] { return Time().has_value(); }, 15s);
-    if (ready_) x_.Focus(form);
-  }
-  bool Ready() const { return ready_; }
-
-  std::optional<int64_t> Time() {
-    return ReadTimecode(x_.Grab({0, 0, screen_.width, screen_.height / 15}), screen_, BenchFrameMs);
-  }
-  void Press(const char* key) { x_.PressKeysym(key); }
-  void Keys(std::initializer_list<const char*> keys) {
-    for (const char* key : keys) Press(key);
-  }
-  // Presses key the moment the frame at time is on screen; false when that
-  // frame was never seen (the player dropped it, or the approach missed it).
-  bool PressOnFrame(int64_t time, const char* key) {
-    std::optional<int64_t> seen;
-    // First the approach: the seek that leads there has landed.
-    if (!WaitFor([&] { return (seen = Time()) && *seen < time && *seen > time - 10000; }, 5s, 1ms)) {
-      return false;
-    }
-    if (!WaitFor([&] { return (seen = Time()) && *seen >= time; }, 20s, 1ms) || *seen != time) return false;
-    Press(key);
-    return true;
-  }
-  // Waits for a frame within [from, to]; the one seen, or nothing. Polled
-  // every 5 ms: reading the screen faster takes CPU time from the player.
-  std::optional<int64_t> WaitBetween(int64_t from, int64_t to, std::chrono::milliseconds timeout) {
-    std::optional<int64_t> seen;
-    return WaitFor([&] { return (seen = Time()) && *seen >= from && *seen <= to; }, timeout, 5ms)
-               ? seen
-               : std::nullopt;
-  }
-  // The frame playback holds on once it has stood still for half a second.
-  std::optional<int64_t> Held(std::chrono::milliseconds timeout) {
-    std::optional<int64_t> previous, held;
-    WaitFor([&] {
-      const auto now = Time();
-      if (now && previous && *now == *previous) held = now;
-      previous = now;
-      return held.has_value();
-    }, timeout, 500ms);
-    return held;
-  }
-
- private:
-  static std::vector<std::string> Arguments(const std::string& video, const TessovarOptions& options) {
-    std::vector<std::string> args{video};
-    args.insert(args.end(), options.begin(), options.end());
-    return args;
-  }
-
-  Xvfb server_;
-  X11Session x_;
-  Program program_;
-  Rect screen_{};
-  bool ready_ = false;
-};
 
 }  // namespace
 

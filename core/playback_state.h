@@ -21,6 +21,7 @@ struct PlaybackState {
   uint8_t Playing;                    // the tick acts only while this is 1
   uint8_t TickBusy;                   // guards the tick against re-entry
   int64_t LastTime;                   // playback time seen by the previous tick
+  uint64_t LastSeeks;                 // the program's seeks made before that reading
   int32_t HoldArmed;                  // 1 + the hold point the hold timer waits for; 0: none
   int32_t Verdict;                    // see timeline/programme.h
   uint32_t VideoHeight;               // as measured at start-up; the screen's when unknown

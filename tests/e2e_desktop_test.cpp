@@ -133,6 +133,38 @@ TEST_F(DesktopEndToEnd, TheScreenStaysOnWhileThePictureMovesAndOnlyThen) {
   EXPECT_EQ(Count(saver.Log(), "(^|\n)Inhibit /"), 3) << saver.Log();
 }
 
+// A screen saver that takes calls and never answers, as a wedged desktop
+// component does: the keys and the holds go on as if it answered.
+TEST_F(DesktopEndToEnd, AScreenSaverThatNeverAnswersHoldsUpNothing) {
+  Program saver({"--never-answer"}, {BusEnvironment()}, SCREEN_SAVER_STANDIN);
+  ASSERT_TRUE(WaitFor([&] { return saver.Log().find("ready") != std::string::npos; }, 5s));
+  Play({TestMedia("programme.mp4")});
+  ApproachTheHold();
+  // Paused and going on about a second before the hold: each going on asks
+  // the saver again, and nothing may wait for its answer.
+  ASSERT_TRUE(WaitForFrame(video_, [](int64_t t) { return t >= HoldBeforeStage7 - 1400; }, 15s));
+  x_->PressKeysym("space");
+  x_->PressKeysym("space");
+  const std::optional<int64_t> held = Held();
+  ASSERT_TRUE(held.has_value()) << "played on past the hold";
+  EXPECT_NEAR(*held, HoldBeforeStage7, 100) << "not on the hold point's frame";
+  EXPECT_GE(Count(saver.Log(), "Inhibit /"), 2) << "the saver was not asked:\n" << saver.Log();
+
+  // Going on, then a seek at once: it shows before an unanswered call could
+  // have let go of the GUI thread (2 s).
+  x_->PressKeysym("space");
+  x_->PressKeysym("Right");
+  const auto pressed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitFor([&] {
+    const auto t = ReadTimecode(x_->Grab(), video_);
+    return t && *t >= HoldBeforeStage7 + 10000;
+  }, 5s)) << "the seek never showed";
+  EXPECT_LT(std::chrono::steady_clock::now() - pressed, 1500ms) << "the seek waited for the saver";
+
+  x_->PressKeysym("Escape");
+  ExpectCleanExit(3s);
+}
+
 TEST_F(DesktopEndToEnd, MprisSpeaksForThePlayer) {
   Play({TestMedia("programme.mp4")});
   const std::string root = Call("org.freedesktop.DBus.Properties.GetAll", "org.mpris.MediaPlayer2");

@@ -1,5 +1,6 @@
 #include "hold_point_watcher.h"
 
+#include "picture_clock.h"
 #include "programme.h"
 #include "test_support.h"
 
@@ -13,10 +14,13 @@ class WatcherTest : public FreshState {
     FreshState::SetUp();
     Programme();
   }
-  // One tick from LastTime = last with the player at now.
-  void Tick(int64_t last, int64_t now) {
+  // One tick from LastTime = last with the player at now, the program
+  // having sought there in between (the crossing rule's case) or not.
+  void Tick(int64_t last, int64_t now, bool sought = true) {
     Playback.LastTime = last;
+    Playback.LastSeeks = PictureSeeks();
     fakevlc::script.time = now;
+    if (sought) PictureSeeked(now);
     fakevlc::calls.clear();
     WatchHoldPoints();
   }
@@ -140,3 +144,56 @@ TEST_F(WatcherTest, InertWhileNotPlayingOrAlreadyTicking) {
 }
 
 }  // namespace
+
+// A stall: the GUI thread held up (a desktop service that never answers, a
+// loaded machine) while ordinary playback went on, so that the readings lie
+// further apart than the crossing rule allows. Every hold point passed is
+// honoured, on its own frame; after a seek of the program's own the
+// crossing rule decides as before.
+TEST_F(WatcherTest, AHoldPointPassedDuringAStallStillHoldsOnItsFrame) {
+  constexpr int64_t Gate = 3606148, Exit1End = 3696989, Exit2Start = 3698156;
+  struct Case {
+    const char* what;
+    int64_t last, now;
+    bool sought;
+    int32_t verdict;
+    Names acts;
+    int64_t lastAfter;
+  } cases[] = {
+      {"2.5 s stall across a hold", Hold - 1200, Hold + 1300, false, programme::Undecided,
+       {"pause", "set_time 2828036"}, Hold},
+      {"the same after a seek", Hold - 1200, Hold + 1300, true, programme::Undecided, {}, Hold + 1300},
+      {"a stall into where exit segment 2 begins", Exit1End - 900, Exit2Start + 100, false,
+       programme::Undecided, {"pause", "set_time 3696989"}, Exit1End},
+      {"across the gate, in time", Gate - 1000, Gate + 1500, false, programme::InTime,
+       {"set_time 4257883"}, Gate + 1500},
+      {"across the gate, undecided", Gate - 1000, Gate + 1500, false, programme::Undecided,
+       {"pause", "set_time 3606148"}, Gate},
+      {"across the gate, early", Gate - 1000, Gate + 1500, false, programme::Early,
+       {"pause", "set_time 3606148"}, Gate},
+      {"across the gate, finale taken", Gate - 1000, Gate + 1500, false, programme::FinaleTaken,
+       {"pause", "set_time 3606148"}, Gate},
+      {"a short stall: the crossing rule's pause", Hold - 300, Hold + 300, false, programme::Undecided,
+       {"pause"}, Hold + 300},
+      {"nothing passed", Hold + 10, Hold + 5000, false, programme::Undecided, {}, Hold + 5000},
+  };
+  auto acts = [this] {
+    Names named;
+    for (const std::string& name : Actions()) {
+      named.push_back(name == "set_time" ? "set_time " + std::to_string(fakevlc::CallsNamed("set_time").at(0).arg)
+                                         : name);
+    }
+    return named;
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Playback.Verdict = c.verdict;
+    Tick(c.last, c.now, c.sought);
+    EXPECT_EQ(acts(), c.acts) << c.what;
+    EXPECT_EQ(Playback.LastTime, c.lastAfter) << c.what;
+    // The next reading acts on nothing more: the picture stands on the frame.
+    fakevlc::calls.clear();
+    WatchHoldPoints();
+    EXPECT_EQ(Actions(), Names{}) << c.what << ", next tick";
+  }
+}

@@ -43,9 +43,41 @@ void JumpToFinale() {
   PictureSeeked(finale);
 }
 
-// The crossing rule, acted on at the first crossed hold point; whether one was.
-bool ActOnHoldPoints(int64_t now) {
+// Pauses at a hold point that the picture has already gone past, and brings
+// it back to the hold point's own frame, the designed still.
+void HoldOnFrame(int64_t point) {
+  libvlc_media_player_pause(Playback.VlcPlayer);
+  libvlc_media_player_set_time(Playback.VlcPlayer, point);
+  PictureSeeked(point);
+  PictureHeld(point);
+}
+
+// The first hold point ordinary playback carried the picture across since
+// the last reading, however long ago that was (the GUI thread held up by a
+// stalled desktop service, a loaded machine): the earliest, or on a tie the
+// first in the table. -1 for none.
+int FirstPassed(int64_t now) {
+  int first = NotArmed;
+  int64_t earliest = 0;
   for (std::size_t i = 0; i < programme::HoldPoints.size(); ++i) {
+    const int64_t hold = ResolvePosition(programme::HoldPoints[i]);
+    if (hold <= Playback.LastTime || hold > now) continue;
+    if (first == NotArmed || hold < earliest) {
+      first = static_cast<int>(i);
+      earliest = hold;
+    }
+  }
+  return first;
+}
+
+// Acts on the hold points the picture went across since the last reading;
+// whether it acted. After a seek of the program's own, the crossing rule
+// decides, in the table's order; in ordinary playback every hold point
+// passed is honoured, and one passed long ago (readings further apart than
+// the crossing rule allows) is held on its own frame, which now becomes.
+bool ActOnHoldPoints(int64_t& now) {
+  const bool sought = PictureSeeks() != Playback.LastSeeks;
+  for (std::size_t i = 0; sought && i < programme::HoldPoints.size(); ++i) {
     if (!Crossed(Playback.LastTime, ResolvePosition(programme::HoldPoints[i]), now)) continue;
     if (FinaleOpens(i)) {
       JumpToFinale();
@@ -54,7 +86,19 @@ bool ActOnHoldPoints(int64_t now) {
     }
     return true;
   }
-  return false;
+  if (sought) return false;
+  const int passed = FirstPassed(now);
+  if (passed == NotArmed) return false;
+  const int64_t point = ResolvePosition(programme::HoldPoints[static_cast<std::size_t>(passed)]);
+  if (FinaleOpens(static_cast<std::size_t>(passed))) {
+    JumpToFinale();
+  } else if (Crossed(Playback.LastTime, point, now)) {
+    libvlc_media_player_pause(Playback.VlcPlayer);
+  } else {
+    HoldOnFrame(point);
+    now = point;
+  }
+  return true;
 }
 
 // The hold point ordinary playback reaches first from time, within the
@@ -103,9 +147,11 @@ void WatchHoldPoints() {
       ShellHideMainForm();
       ShellTerminate();
     } else {
-      const int64_t now = PictureTime();
+      int64_t now = PictureTime();
+      const uint64_t seeks = PictureSeeks();  // at this reading: the act's own seek comes after it
       const bool acted = ActOnHoldPoints(now);
       Playback.LastTime = now;
+      Playback.LastSeeks = seeks;
       // Armed afresh from this reading; off once this tick has acted.
       if (!acted && PictureMoving()) {
         ArmHoldPoint(now);
@@ -123,6 +169,7 @@ void HoldPointDue() {
   if (hold == NotArmed || Playback.Playing != 1 || !PictureMoving()) return;
   const int64_t point = ResolvePosition(programme::HoldPoints[hold]);
   const int64_t now = PictureTime();
+  const uint64_t seeks = PictureSeeks();
   if (now < point - HoldLeadMs) return ArmFor(hold, now);  // fired a little early
   if (Playback.LastTime >= point || now - point > programme::HoldTolerance) return;
   if (FinaleOpens(static_cast<std::size_t>(hold))) {
@@ -134,4 +181,5 @@ void HoldPointDue() {
   }
   // At the hold point, so that the next tick does not act on it again.
   Playback.LastTime = point;
+  Playback.LastSeeks = seeks;
 }

@@ -2,10 +2,12 @@
 # Benchmarks tessovar against a bare libVLC player and cvlc on a generated
 # full-length video as large as the benchmark screen (800x600, 25 fps), and
 # prints tables; the cost of libVLC's video outputs on larger copies, against
-# mpv; then the Windows build's hold timer under wine, the size of what a
-# Windows viewer downloads, and the installer's silent install and uninstall. Naming parts (playback, keys, holds, edges,
-# outputs, mpris, windows) measures only those. Rendering that video the first time
-# takes several minutes.
+# mpv; keys and holds with a screen-saver service that never answers; then
+# the Windows build's hold timer under wine, the size of what a Windows
+# viewer downloads, and the installer's silent install and uninstall.
+# Naming parts (playback, keys, holds, edges, outputs, mpris, stall, windows)
+# measures only those. Rendering that video the first time takes several
+# minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
@@ -27,7 +29,7 @@ if [ "$windows" = yes ]; then
 fi
 set -- "${linux_parts[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target tessovar bare_player bench >/dev/null
+cmake --build build -j "$(nproc)" --target tessovar bare_player bench screen_saver_standin >/dev/null
 # Its time code numbers the frames (40 ms each), so one frame can be told
 # from the next.
 video=build/media/bench_800x600_frames.mp4
