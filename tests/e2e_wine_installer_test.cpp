@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "ocr.h"
 #include "x11_session.h"
 #include "xvfb.h"
 
@@ -230,6 +231,29 @@ TEST_F(Installer, InstallsForTheUserOverAnOlderVersionPlaysAndUninstallsCleanly)
   EXPECT_FALSE(KeyExists(UninstallKey));
   EXPECT_EQ(LinesOnlyIn(before, UsersRegistry()), "") << "gone from the prefix";
   EXPECT_EQ(LinesOnlyIn(UsersRegistry(), before), "") << "left in the prefix";
+}
+
+// Without VLC where the program looks for it, the installer says so, in the
+// program's own words, and installs anyway.
+TEST_F(Installer, SaysOnceThatVlcIsMissingAndInstallsAnyway) {
+  Program setup({TESSOVAR_SETUP}, {"WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all"}, "wine");
+  Window page = 0;
+  // NSIS titles its pages "Tessovar Setup " and its boxes "Tessovar Setup".
+  ASSERT_TRUE(WaitFor([&] { return (page = x_->FindViewable("Tessovar Setup ")) != 0; }, 30s))
+      << setup.Log();
+  std::this_thread::sleep_for(1s);  // drawn, the Install button the default
+  x_->Focus(page);
+  x_->PressKeysym("Return");
+  Window box = 0;
+  ASSERT_TRUE(WaitFor([&] { return (box = x_->FindViewable("Tessovar Setup")) != 0; }, 30s))
+      << "no message box";
+  std::this_thread::sleep_for(500ms);
+  const std::string text = ReadScreenText(*x_, x_->Geometry(box), false);
+  EXPECT_NE(text.find("needs VLC 3.0"), std::string::npos) << text;
+  x_->Focus(box);
+  x_->PressKeysym("Return");
+  EXPECT_TRUE(WaitFor([&] { return !Values(UninstallKey).empty(); }, 20s)) << "not installed";
+  Shell("wineserver -k");
 }
 
 }  // namespace
