@@ -5,6 +5,7 @@
 #include "options.h"
 #include "playback_state.h"
 #include "quiet_alsa.h"
+#include "screens.h"
 #include "shell.h"
 #include "startup.h"
 
@@ -74,8 +75,20 @@ int main(int argc, char** argv) {
   Application = &application;
   try {
     application.SetTitle(ProgrammeTitle);
+    // The screens: listed, or the one named checked, before anything else.
+    const std::vector<ScreenInfo> screens = QtScreens();
+    if (options.listScreens) {
+      std::fputs(ScreenListText(screens).c_str(), stdout);
+      return 0;
+    }
+    const int chosen = options.screen.empty() ? 0 : ChooseScreen(screens, options.screen);
+    if (chosen < 0) {
+      std::fprintf(stderr, "%s\n", NoSuchScreenText(options.screen, screens).c_str());
+      return 2;
+    }
     TrfMain form;
     rfMain = &form;
+    if (!options.screen.empty()) form.UseScreen(QString::fromStdString(screens[chosen].name));
     ChooseLibVlcOutput(options, probe);
     Playback.ShellKeepsScreenOn = 1;  // under the program's own name, not libVLC's
     form.FormCreate();

@@ -7,12 +7,15 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "hold_point_watcher.h"
 #include "key_mapping.h"
 #include "keyboard_commands.h"
 #include "picture_clock.h"
 #include "playback_state.h"
+#include "screens.h"
+#include "shell.h"
 #include "startup.h"
 #include "teardown.h"
 #include "x11_keyboard.h"
@@ -22,6 +25,7 @@ TrfMain* rfMain = nullptr;
 namespace {
 
 constexpr int TickMs = 400;
+constexpr int ScreenSettleMs = 300;  // after the last change of a burst
 
 QWidget* MakeVideoPanel(QWidget* form) {
   auto* panel = new QWidget(form);
@@ -69,6 +73,40 @@ TrfMain::TrfMain() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     HoldPointDue();
     FollowPicture();
   });
+
+  screenSettle_ = new QTimer(this);
+  screenSettle_->setSingleShot(true);
+  screenSettle_->setInterval(ScreenSettleMs);
+  connect(screenSettle_, &QTimer::timeout, this, [this] { CoverChosenScreen(); });
+  connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+    WatchScreen(screen);
+    ScreenChanged();
+  });
+  connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { ScreenChanged(); });
+  connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { ScreenChanged(); });
+  for (QScreen* screen : QGuiApplication::screens()) WatchScreen(screen);
+}
+
+void TrfMain::WatchScreen(QScreen* screen) {
+  connect(screen, &QScreen::geometryChanged, this, [this] { ScreenChanged(); });
+}
+
+void TrfMain::UseScreen(const QString& name) { screenName_ = name; }
+
+QScreen* TrfMain::ChosenScreen() const { return ScreenOrPrimary(screenName_); }
+
+void TrfMain::ScreenChanged() { screenSettle_->start(); }
+
+// Covers the chosen screen (or the primary, while it is away) and places
+// the panel again for its size. Nothing of the programme changes.
+void TrfMain::CoverChosenScreen() {
+  QScreen* screen = ChosenScreen();
+  if (windowHandle() && windowHandle()->screen() != screen) windowHandle()->setScreen(screen);
+  setGeometry(screen->geometry());
+  if (Playback.VlcPlayer) {
+    const ScreenSize size = ShellScreenSize();
+    PlaceView(size.Width, size.Height);
+  }
 }
 
 TrfMain::~TrfMain() {
@@ -105,8 +143,11 @@ QFileDialog* TrfMain::OpenDialog() {
 
 void TrfMain::ShowMaximised() {
   // Without a window manager only an explicit geometry covers the screen.
-  setGeometry(QGuiApplication::primaryScreen()->geometry());
+  QScreen* screen = ChosenScreen();
+  setScreen(screen);
+  setGeometry(screen->geometry());
   showFullScreen();
+  connect(windowHandle(), &QWindow::screenChanged, this, [this] { ScreenChanged(); });
 }
 
 void TrfMain::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 #include "screen_saver_inhibitor.h"
 
 class QFileDialog;
+class QScreen;
 class QTimer;
 
 // The one window: borderless, black, covering the primary screen, with the
@@ -19,6 +20,11 @@ class TrfMain : public QWidget {
 
   void FormCreate();
   void ShowMaximised();
+  // The screen to play on, by name (empty: the primary). The form follows
+  // it: covers it again when it changes, moves to the primary when it goes
+  // away and back when it returns.
+  void UseScreen(const QString& name);
+  QScreen* ChosenScreen() const;
   // Once the programme plays: the screen kept on while it moves, and MPRIS.
   void StartDesktopIntegration(bool verbose);
 
@@ -37,8 +43,14 @@ class TrfMain : public QWidget {
   void FormKeyDown(uint16_t key);
   // Tells the screen saver and MPRIS what the picture does now.
   void FollowPicture();
+  // Screens come, go and change in bursts: the form is placed once they settle.
+  void ScreenChanged();
+  void CoverChosenScreen();
+  void WatchScreen(QScreen* screen);
 
   QFileDialog* rfOpen = nullptr;
+  QString screenName_;
+  QTimer* screenSettle_;
   std::unique_ptr<ScreenSaverInhibitor> screenSaver_;
   std::unique_ptr<MprisService> mpris_;
 };

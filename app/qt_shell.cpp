@@ -29,9 +29,11 @@ void ShellMessageBox(const char* text, const char* caption) {
 }
 
 ScreenSize ShellScreenSize() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const QSize size = screen->geometry().size() * screen->devicePixelRatio();
-  return {size.width(), size.height()};
+  const QScreen* screen = rfMain->ChosenScreen();
+  const qreal ratio = screen->devicePixelRatio();
+  const QRect area = screen->geometry();
+  return {static_cast<int32_t>(area.width() * ratio), static_cast<int32_t>(area.height() * ratio),
+          static_cast<int32_t>(area.x() * ratio), static_cast<int32_t>(area.y() * ratio)};
 }
 
 int ShellArgCount() { return Application->ArgCount(); }

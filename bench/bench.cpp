@@ -11,6 +11,7 @@
 
 #include "interaction.h"
 #include "mpris_position.h"
+#include "screen_change.h"
 #include "stalled_desktop.h"
 #include "x11_session.h"
 #include "xvfb.h"
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: bench VIDEO BARE_PLAYER [--outputs VIDEO720 VIDEO1080] "
-                 "[playback|keys|holds|edges|outputs|mpris|stall ...]\n");
+                 "[playback|keys|holds|edges|outputs|mpris|stall|screens ...]\n");
     return 2;
   }
   const std::string video = argv[1], bare = argv[2];
@@ -202,6 +203,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "measuring a hold after a stall...\n");
     holdAfterStall = MeasureHoldAfterStall(shared, SCREEN_SAVER_STANDIN);
   }
+  std::vector<double> screenChange;
+  if (part("screens")) {
+    std::fprintf(stderr, "measuring screen changes...\n");
+    screenChange = MeasureScreenChange(shared);
+  }
   std::filesystem::remove(shared);
   if (part("playback")) PrintPlayback(players, costs);
   auto row = [](const std::string& what, const std::vector<double>& v, double unit = 1) {
@@ -214,6 +220,7 @@ int main(int argc, char** argv) {
   };
   if (part("keys")) row("key to frame, ms", keyToFrame);
   if (part("mpris")) row("MPRIS Position - picture, ms", mprisPosition);
+  if (part("screens")) row("screen change to window on it, ms", screenChange);
   if (part("stall")) {
     std::printf("\nthe screen saver's service, on a private session bus:\n");
     row("Right after going on, ms: answers", keyAnswering);

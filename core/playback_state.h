@@ -24,6 +24,7 @@ struct PlaybackState {
   uint64_t LastSeeks;                 // the program's seeks made before that reading
   int32_t HoldArmed;                  // 1 + the hold point the hold timer waits for; 0: none
   int32_t Verdict;                    // see timeline/programme.h
+  uint32_t VideoWidth;                // as shown, measured at start-up; 0: unknown, the panel fills
   uint32_t VideoHeight;               // as measured at start-up; the screen's when unknown
   uint8_t VlcVerbose;                 // 1: libVLC logs to standard error
   uint8_t VlcOpenGlOff;               // 1: libVLC starts with its OpenGL outputs off

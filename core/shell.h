@@ -12,12 +12,14 @@ struct libvlc_media_player_t;
 struct ScreenSize {
   int32_t Width;
   int32_t Height;
+  int32_t Left = 0;  // where the screen lies on the desktop
+  int32_t Top = 0;
 };
 
 void ShellHideMainForm();
 void ShellTerminate();  // ends the message loop, or keeps it from starting
 void ShellMessageBox(const char* text, const char* caption);
-ScreenSize ShellScreenSize();  // primary screen, physical pixels
+ScreenSize ShellScreenSize();  // the screen played on (--screen, else the primary), physical pixels
 
 int ShellArgCount();           // arguments after the program name
 const char* ShellArg(int index);  // 1-based, the bytes as given

@@ -6,6 +6,7 @@ namespace {
 
 constexpr const char* Help =
     "Usage: tessovar [VIDEO] [OFFSET] [--verbose] [--video-output=auto|opengl|no-opengl]\n"
+    "                [--screen=N|NAME] [--screens]\n"
     "Plays your copy of the programme \"Tessovar\" (1 h 12 min 36 s) full screen.\n"
     "\n"
     "VIDEO is the path of the file; without one a file dialog opens.\n"
@@ -22,6 +23,11 @@ constexpr const char* Help =
     "              how libVLC draws: auto (the default) turns OpenGL off where it\n"
     "              runs in software, as on machines without a graphics driver,\n"
     "              and uses libVLC's X11 output there, which costs far less\n"
+    "  --screen=N|NAME\n"
+    "              the screen to play on: 1 is the primary, then the others as\n"
+    "              the system lists them; or the output's name (HDMI-1, DISPLAY2).\n"
+    "              The picture follows it when it changes or comes back\n"
+    "  --screens   list the screens, one a line, and exit\n"
     "\n"
     "Keys:\n"
     "  Space                pause / go on\n"
@@ -48,6 +54,7 @@ constexpr const char* Help =
 namespace {
 
 constexpr const char* VideoOutputWord = "--video-output";
+constexpr const char* ScreenWord = "--screen=";
 
 bool IsVideoOutputWord(const char* arg) {
   const std::size_t length = std::strlen(VideoOutputWord);
@@ -68,9 +75,14 @@ bool ReadVideoOutput(const char* arg, VideoOutputOption& option) {
 
 }  // namespace
 
+bool IsScreenWord(const char* arg) {
+  return std::strcmp(arg, "--screen") == 0 || std::strncmp(arg, ScreenWord, std::strlen(ScreenWord)) == 0;
+}
+
 bool IsOptionWord(const char* arg) {
   return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0 ||
-         std::strcmp(arg, "--verbose") == 0 || IsVideoOutputWord(arg);
+         std::strcmp(arg, "--verbose") == 0 || std::strcmp(arg, "--screens") == 0 ||
+         IsVideoOutputWord(arg) || IsScreenWord(arg);
 }
 
 ProgramOptions ReadOptions(int count, const char* const* args, bool (*isExistingFile)(const char*)) {
@@ -81,6 +93,15 @@ ProgramOptions ReadOptions(int count, const char* const* args, bool (*isExisting
     if (std::strcmp(arg, "--help") == 0) options.help = true;
     if (std::strcmp(arg, "--version") == 0) options.version = true;
     if (std::strcmp(arg, "--verbose") == 0) options.verbose = true;
+    if (std::strcmp(arg, "--screens") == 0) options.listScreens = true;
+    if (IsScreenWord(arg)) {
+      const char* value = std::strchr(arg, '=');
+      options.screen = value ? value + 1 : "";
+      if (options.screen.empty()) {
+        options.error = std::string("tessovar: ") + arg +
+                        ": name the screen by its number (1 is the primary) or its name, as --screen=2";
+      }
+    }
     if (IsVideoOutputWord(arg) && !ReadVideoOutput(arg, options.videoOutput)) {
       options.error = std::string("tessovar: ") + arg +
                       ": the video output is one of auto, opengl and no-opengl, as --video-output=auto";

@@ -4,8 +4,8 @@
 
 #include "video_output.h"
 
-// The program's option words: --help, --version, --verbose and
-// --video-output=VALUE. They are read before the X display is opened, so
+// The program's option words: --help, --version, --verbose,
+// --video-output=VALUE, --screen=VALUE and --screens. They are read before the X display is opened, so
 // that --help, --version and a wrong option work without one. An argument
 // that names an existing file is the video even when it reads like an
 // option.
@@ -14,6 +14,8 @@ struct ProgramOptions {
   bool version = false;
   bool verbose = false;  // let libVLC log to standard error
   VideoOutputOption videoOutput = VideoOutputOption::Auto;
+  std::string screen;        // --screen=N or NAME; empty: the primary screen
+  bool listScreens = false;  // --screens
   std::string error;  // a wrong option, said in one line; the program exits with 2
 };
 

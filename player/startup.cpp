@@ -185,12 +185,12 @@ void RunStartup() {
   if (Failed()) return ReportFailure(offsetGiven);
 
   if (!sizeKnown) {  // no size to go by: fill the screen
-    videoWidth = static_cast<uint32_t>(screen.Width);
+    videoWidth = 0;
     videoHeight = static_cast<uint32_t>(screen.Height);
   }
+  Playback.VideoWidth = videoWidth;
   Playback.VideoHeight = videoHeight;
-  const PanelBounds panel = PlacePanel(screen.Width, screen.Height, videoWidth, videoHeight);
-  ShellSetViewBounds(panel.Left, panel.Top, panel.Width, panel.Height);
+  PlaceView(screen.Width, screen.Height);
   libvlc_media_player_set_time(Playback.VlcPlayer, 0);
   PictureSeeked(0);
   libvlc_media_player_play(Playback.VlcPlayer);
@@ -221,6 +221,14 @@ int32_t ParseOffset(const char* text) {
   }
   const int64_t value = negative ? -magnitude : magnitude;
   return static_cast<int32_t>(value > Max ? Max : value < Min ? Min : value);
+}
+
+void PlaceView(int32_t screenWidth, int32_t screenHeight) {
+  const PanelBounds panel =
+      Playback.VideoWidth == 0
+          ? PanelBounds{0, 0, screenWidth, screenHeight}
+          : PlacePanel(screenWidth, screenHeight, Playback.VideoWidth, Playback.VideoHeight);
+  ShellSetViewBounds(panel.Left, panel.Top, panel.Width, panel.Height);
 }
 
 PanelBounds PlacePanel(int32_t screenWidth, int32_t screenHeight, uint32_t videoWidth,

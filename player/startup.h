@@ -35,3 +35,7 @@ struct PanelBounds {
 // centred; anything else fills the screen.
 PanelBounds PlacePanel(int32_t screenWidth, int32_t screenHeight, uint32_t videoWidth,
                        uint32_t videoHeight);
+
+// Places the panel by that rule for the video measured at start-up, on a
+// screen of this size: at start-up, and again when the screen changes.
+void PlaceView(int32_t screenWidth, int32_t screenHeight);

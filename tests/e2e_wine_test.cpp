@@ -396,6 +396,20 @@ TEST_F(Wine, LibVlcIsFoundThroughVlcsInstallDir) {
   EXPECT_TRUE(played) << "not started through the registry";
 }
 
+TEST_F(Wine, ScreensAreListedAndAWrongOneRefused) {
+  Run({"--screens"});
+  EXPECT_EQ(ExitStatus(), 0);
+  EXPECT_NE(program_->Log().find("1 DISPLAY1 800x600+0+0 primary\n"), std::string::npos) << program_->Log();
+  Run({"--screen=2", video_});
+  EXPECT_EQ(ExitStatus(), 2);
+  EXPECT_NE(program_->Log().find("tessovar: --screen=2: no such screen; the screens are 1 DISPLAY1"),
+            std::string::npos)
+      << program_->Log();
+  EXPECT_TRUE(Calls().empty()) << "libVLC was touched";
+  Run({"--screen=DISPLAY1", video_});
+  EXPECT_TRUE(WaitForCall("set_time 0", 0, 20s)) << "by its name";
+}
+
 TEST_F(Wine, HelpAndVerboseWriteWhereTheProgramWasStarted) {
   Run({"--help"});
   EXPECT_EQ(ExitStatus(), 0);

@@ -68,6 +68,31 @@ TEST_F(Win32Form, CloseStopsThePlayerAndEnds) {
   EXPECT_TRUE(QuitPosted());
 }
 
+// The displays changed: once they settle the form covers its monitor again
+// and the panel is placed by the start-up rule for its size.
+TEST_F(Win32Form, ADisplayChangeCoversTheMonitorAgain) {
+  Playback.VideoWidth = 320;
+  Playback.VideoHeight = 240;
+  SetWindowPos(form_->Handle(), nullptr, 10, 20, 300, 200, SWP_NOZORDER);
+  SendMessageW(form_->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+  SendMessageW(form_->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));  // a burst
+  const ULONGLONG end = GetTickCount64() + 700;
+  MSG m;
+  while (GetTickCount64() < end) {
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    Sleep(5);
+  }
+  const RECT monitor = form_->ChosenScreen();
+  RECT form{}, panel{};
+  GetWindowRect(form_->Handle(), &form);
+  GetWindowRect(form_->rrView, &panel);
+  EXPECT_TRUE(EqualRect(&form, &monitor)) << form.left << "," << form.top << " " << form.right << "," << form.bottom;
+  const int width = monitor.right - monitor.left, height = monitor.bottom - monitor.top;
+  EXPECT_EQ(panel.left - form.left, (width - 320) / 2);
+  EXPECT_EQ(panel.top - form.top, (height - 240) / 2);
+  EXPECT_EQ(panel.right - panel.left, 320);
+}
+
 // Pumps the thread's messages for a while; counts the hold timer's expiries taken.
 class HoldTimerTest : public ::testing::Test {
  protected:

@@ -2,10 +2,11 @@
 # Benchmarks tessovar against a bare libVLC player and cvlc on a generated
 # full-length video as large as the benchmark screen (800x600, 25 fps), and
 # prints tables; the cost of libVLC's video outputs on larger copies, against
-# mpv; keys and holds with a screen-saver service that never answers; then
-# the Windows build's hold timer under wine, the size of what a Windows
-# viewer downloads, and the installer's silent install and uninstall.
-# Naming parts (playback, keys, holds, edges, outputs, mpris, stall, windows)
+# mpv; keys and holds with a screen-saver service that never answers; how
+# soon the window follows a screen that changes size; then the Windows
+# build's hold timer under wine, the size of what a Windows viewer
+# downloads, and the installer's silent install and uninstall. Naming parts
+# (playback, keys, holds, edges, outputs, mpris, stall, screens, windows)
 # measures only those. Rendering that video the first time takes several
 # minutes.
 set -euo pipefail

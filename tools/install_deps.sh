@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libx11-dev libxtst-dev libxfixes-dev libgl-dev libasound2-dev libxss-dev
   googletest libgtest-dev libgmock-dev gdb
   ffmpeg fonts-dejavu-core
-  dbus-daemon libglib2.0-bin xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick
+  dbus-daemon libglib2.0-bin xvfb xserver-xephyr xserver-xorg-core xserver-xorg-video-dummy xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick
   tesseract-ocr librsvg2-bin
   dpkg-dev file lintian appstream desktop-file-utils
   vlc-bin

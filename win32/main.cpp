@@ -10,6 +10,7 @@
 #include "libvlc_locator.h"
 #include "main_form.h"
 #include "options.h"
+#include "screens.h"
 #include "playback_state.h"
 #include "shell.h"
 #include "startup.h"
@@ -56,6 +57,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (!options.error.empty()) return Answer(options.error + "\n", 2);
   if (options.help) return Answer(HelpText(), 0);
   if (options.version) return Answer(VersionText(), 0);
+  const std::vector<ScreenInfo> screens = Win32Screens();
+  if (options.listScreens) return Answer(ScreenListText(screens), 0);
+  const int chosen = options.screen.empty() ? 0 : ChooseScreen(screens, options.screen);
+  if (chosen < 0) return Answer(NoSuchScreenText(options.screen, screens) + "\n", 2);
   Playback.VlcVerbose = options.verbose ? 1 : 0;
   // libVLC's own choice of output stays, unless the viewer turns OpenGL off.
   Playback.VlcOpenGlOff =
@@ -75,6 +80,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     TrfMain form;
     rfMain = &form;
+    if (!options.screen.empty()) form.UseScreen(screens[chosen].name);
     Playback.ShellKeepsScreenOn = 1;  // under the program's own name, not libVLC's
     form.FormCreate();
     if (Playback.Playing == 1) StartDesktopIntegration(form, options.verbose);

@@ -9,6 +9,7 @@
 #include "hold_point_watcher.h"
 #include "keyboard_commands.h"
 #include "picture_clock.h"
+#include "screens.h"
 #include "virtual_keys.h"
 #include "playback_state.h"
 #include "startup.h"
@@ -20,6 +21,8 @@ TrfMain* rfMain = nullptr;
 namespace {
 
 constexpr UINT_PTR rrTimerId = 1;
+constexpr UINT_PTR ScreenSettleTimerId = 2;
+constexpr UINT ScreenSettleMs = 300;  // displays change in bursts: placed once they settle
 constexpr UINT TickMs = 400;
 constexpr UINT HoldDueMessage = WM_APP + 1;
 constexpr UINT FollowPictureMessage = WM_APP + 3;  // libVLC's news of a pause or play
@@ -140,13 +143,18 @@ void TrfMain::FollowPicture() {
   }
 }
 
+RECT TrfMain::ChosenScreen() const { return MonitorRectOrPrimary(screenName_); }
+
+void TrfMain::CoverChosenScreen() {
+  const RECT r = ChosenScreen();
+  SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  if (Playback.VlcPlayer) PlaceView(r.right - r.left, r.bottom - r.top);
+}
+
 void TrfMain::ShowMaximised() {
   // Borderless and maximised covers the whole monitor, task bar included.
-  const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(primary, &monitor);
-  const RECT& r = monitor.rcMonitor;
+  const RECT r = ChosenScreen();
   SetWindowPos(window_, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED);
   ShowWindow(window_, SW_SHOW);
   SetForegroundWindow(window_);
@@ -194,7 +202,14 @@ LRESULT TrfMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == rrTimerId) {
         rrTimerTimer();
         FollowPicture();
+      } else if (wParam == ScreenSettleTimerId) {
+        KillTimer(window_, ScreenSettleTimerId);
+        CoverChosenScreen();
       }
+      return 0;
+    case WM_DISPLAYCHANGE:
+    case WM_DPICHANGED:  // physical pixels stay: placed by the monitor's own rectangle
+      SetTimer(window_, ScreenSettleTimerId, ScreenSettleMs, nullptr);
       return 0;
     case HoldDueMessage:
       if (rrHoldTimer->TakeExpiry(wParam)) HoldPointDue();

@@ -24,6 +24,11 @@ class TrfMain {
 
   void FormCreate();
   void ShowMaximised();
+  // The monitor to play on, by device name (empty: the primary). The form
+  // follows it: covers it again when the displays change, moves to the
+  // primary while it is away and back when it returns.
+  void UseScreen(const std::string& name) { screenName_ = name; }
+  RECT ChosenScreen() const;
   // Once the programme plays: the display kept on while the picture moves,
   // and Windows' media controls. They go at the end of playback.
   void StartDesktopIntegration(std::unique_ptr<MediaTransport> mediaTransport,
@@ -46,10 +51,12 @@ class TrfMain {
   // A media key's press, which Windows may send both as a key and as an
   // application command: acts once.
   void MediaKey(uint16_t key, bool asAppCommand);
+  void CoverChosenScreen();  // and the panel placed again for its size
   // Tells the display request and the media controls what the picture does now.
   void FollowPicture();
 
   HWND window_ = nullptr;
+  std::string screenName_;
   std::unique_ptr<MediaTransport> mediaTransport_;
   std::unique_ptr<DisplayKeptOn> displayKeptOn_;
   struct {

@@ -22,7 +22,8 @@ void ShellMessageBox(const char* text, const char* caption) {
 
 ScreenSize ShellScreenSize() {
   // Physical pixels: the manifest declares per-monitor DPI awareness.
-  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const RECT r = rfMain->ChosenScreen();
+  return {r.right - r.left, r.bottom - r.top, r.left, r.top};
 }
 
 int ShellArgCount() { return Application->ArgCount(); }
