@@ -410,6 +410,42 @@ TEST_F(Wine, ScreensAreListedAndAWrongOneRefused) {
   EXPECT_TRUE(WaitForCall("set_time 0", 0, 20s)) << "by its name";
 }
 
+// Wine takes its monitors from X's RandR when a program starts: on Xephyr
+// resized with xrandr -s, the program lists, and covers, the new size.
+class WineOnXephyr : public Wine {
+ protected:
+  void SetUp() override {
+    Wine::SetUp();
+    x_.reset();
+    nested_ = std::make_unique<Xvfb>(Xvfb::Xephyr, "800x600");
+    x_ = std::make_unique<X11Session>();
+  }
+  void TearDown() override {
+    program_.reset();
+    Wineserver("-k");
+    x_.reset();
+    nested_.reset();
+    Wine::TearDown();
+  }
+  std::unique_ptr<Xvfb> nested_;
+};
+
+TEST_F(WineOnXephyr, TheScreenIsTheOneRandRGives) {
+  Run({"--screens"});
+  EXPECT_EQ(ExitStatus(), 0);
+  EXPECT_NE(program_->Log().find("1 DISPLAY1 800x600+0+0 primary"), std::string::npos) << program_->Log();
+  ASSERT_EQ(std::system("xrandr -s 1024x768 >/dev/null 2>&1"), 0);
+  Run({"--screens"});
+  EXPECT_EQ(ExitStatus(), 0);
+  EXPECT_NE(program_->Log().find("1 DISPLAY1 1024x768+0+0 primary"), std::string::npos) << program_->Log();
+  Run({"--screen=DISPLAY1", video_});
+  Window form = 0;
+  ASSERT_TRUE(WaitFor([&] { return (form = x_->FindViewable("Tessovar", 1024, 1024)) != 0; }, 20s))
+      << program_->Log();
+  EXPECT_EQ(x_->Geometry(form), (Rect{0, 0, 1024, 768}));
+  EXPECT_EQ(PanelWhenPlaying(), "192,144,640,480");
+}
+
 TEST_F(Wine, HelpAndVerboseWriteWhereTheProgramWasStarted) {
   Run({"--help"});
   EXPECT_EQ(ExitStatus(), 0);
