@@ -1,10 +1,15 @@
 // The Windows installer end to end, under wine in a prefix of its own: the
 // silent install over an older version, what it writes, the installed
 // program playing through the VLC the registry names (the stand-in
-// libvlc.dll), and the silent uninstall, which leaves the prefix as it was.
+// libvlc.dll), the program it chooses for the viewer's VLC, and the silent
+// uninstall, which leaves the prefix as it was.
+//
+// The viewers' installer is a 32-bit program. Where wine cannot run 32-bit
+// programs, the same script built on NSIS's 64-bit stub stands in for it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +17,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "ocr.h"
 #include "x11_session.h"
@@ -24,6 +30,23 @@ namespace {
 
 const std::string UninstallKey = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tessovar";
 
+bool WineRuns32Bit() { return std::system("'" WINE_RUN "' --can-run-32-bit >/dev/null") == 0; }
+
+// The installers under test: the viewers' own where wine runs them.
+const char* SetupUnderTest() { return WineRuns32Bit() ? TESSOVAR_SETUP : TESSOVAR_SETUP_AMD64_STUB; }
+const char* OlderSetupUnderTest() { return WineRuns32Bit() ? OLDER_SETUP : OLDER_SETUP_AMD64_STUB; }
+
+// 64 or 32, from a program's PE header; 0 for anything else.
+int Bits(const fs::path& program) {
+  std::ifstream in(program, std::ios::binary);
+  unsigned char header[4096] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  const size_t pe = header[0x3C] | header[0x3D] << 8;
+  if (pe + 6 > sizeof header) return 0;
+  const unsigned machine = header[pe + 4] | header[pe + 5] << 8;
+  return machine == 0x8664 ? 64 : machine == 0x14C ? 32 : 0;
+}
+
 class Installer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -33,7 +56,9 @@ class Installer : public ::testing::Test {
     ASSERT_NE(mkdtemp(folder), nullptr);
     folder_ = folder;
     prefix_ = folder_ / "prefix";
-    ASSERT_EQ(WineToTheEnd("wineboot -i"), 0) << "no prefix";
+    ASSERT_EQ(WineToTheEnd("cmd /c exit"), 0) << "no prefix";
+    if (!WineRuns32Bit())
+      std::cout << "32-bit programs do not run here: testing " << fs::path(SetupUnderTest()).filename() << "\n";
   }
   void TearDown() override {
     Shell("wineserver -k");
@@ -57,7 +82,7 @@ class Installer : public ::testing::Test {
     return status;
   }
   int Wine(const std::string& command, std::string* output = nullptr) {
-    return Shell("wine " + command, output);
+    return Shell("'" WINE_RUN "' " + command, output);
   }
   // A setup program or an uninstaller, which goes on in a copy of itself:
   // done once wine has nothing left to run.
@@ -138,9 +163,9 @@ TEST_F(Installer, InstallsForTheUserOverAnOlderVersionPlaysAndUninstallsCleanly)
   Wine("reg add 'HKCU\\Software\\Classes\\.mkv\\OpenWithProgids' /v Other.Player /t REG_NONE /f");
   const std::string before = UsersRegistry();
 
-  ASSERT_EQ(WineToTheEnd("'" OLDER_SETUP "' /S"), 0);
+  ASSERT_EQ(WineToTheEnd("'" + std::string(OlderSetupUnderTest()) + "' /S"), 0);
   EXPECT_EQ(Values(UninstallKey)["DisplayVersion"], "REG_SZ 0.9");
-  ASSERT_EQ(WineToTheEnd("'" TESSOVAR_SETUP "' /S"), 0);
+  ASSERT_EQ(WineToTheEnd("'" + std::string(SetupUnderTest()) + "' /S"), 0);
 
   // One entry, the newer one, in the per-user program folder.
   std::map<std::string, std::string> entry = Values(UninstallKey);
@@ -171,7 +196,8 @@ TEST_F(Installer, InstallsForTheUserOverAnOlderVersionPlaysAndUninstallsCleanly)
   const fs::path folder = UnixPath(location);
   for (const char* file : {"tessovar.exe", "README.txt", "LICENSE.txt", "uninstall.exe"})
     EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
-  EXPECT_EQ(fs::file_size(folder / "tessovar.exe"), fs::file_size(TESSOVAR_EXE));
+  EXPECT_EQ(fs::file_size(folder / "tessovar.exe"), fs::file_size(TESSOVAR_EXE_64))
+      << "no VLC on 64-bit Windows: the 64-bit program";
   const fs::path shortcut =
       UnixPath(location.substr(0, location.find("\\AppData\\")) +
                "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Tessovar.lnk");
@@ -196,7 +222,7 @@ TEST_F(Installer, InstallsForTheUserOverAnOlderVersionPlaysAndUninstallsCleanly)
   // Installed, it plays through the VLC the registry names.
   const fs::path vlc = folder_ / "VLC";
   fs::create_directories(vlc);
-  fs::copy_file(STANDIN_LIBVLC, vlc / "libvlc.dll");
+  fs::copy_file(STANDIN_LIBVLC_64, vlc / "libvlc.dll");
   std::ofstream(folder_ / "programme.mp4") << "stands in for a video";
   ASSERT_EQ(Wine("reg add 'HKLM\\SOFTWARE\\VideoLAN\\VLC' /v InstallDir /t REG_SZ /d '" +
                  WindowsPath(vlc) + "' /f /reg:64"),
@@ -206,7 +232,7 @@ TEST_F(Installer, InstallsForTheUserOverAnOlderVersionPlaysAndUninstallsCleanly)
     Program program({(folder / "tessovar.exe").string(), WindowsPath(folder_ / "programme.mp4")},
                     {"WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all",
                      "TESSOVAR_STANDIN_LOG=" + WindowsPath(log)},
-                    "wine");
+                    WINE_RUN);
     EXPECT_TRUE(WaitFor(
         [&] {
           std::ifstream calls(log);
@@ -236,7 +262,7 @@ TEST_F(Installer, InstallsForTheUserOverAnOlderVersionPlaysAndUninstallsCleanly)
 // Without VLC where the program looks for it, the installer says so, in the
 // program's own words, and installs anyway.
 TEST_F(Installer, SaysOnceThatVlcIsMissingAndInstallsAnyway) {
-  Program setup({TESSOVAR_SETUP}, {"WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all"}, "wine");
+  Program setup({SetupUnderTest()}, {"WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all"}, WINE_RUN);
   Window page = 0;
   // NSIS titles its pages "Tessovar Setup " and its boxes "Tessovar Setup".
   ASSERT_TRUE(WaitFor([&] { return (page = x_->FindViewable("Tessovar Setup ")) != 0; }, 30s))
@@ -254,6 +280,95 @@ TEST_F(Installer, SaysOnceThatVlcIsMissingAndInstallsAnyway) {
   x_->PressKeysym("Return");
   EXPECT_TRUE(WaitFor([&] { return !Values(UninstallKey).empty(); }, 20s)) << "not installed";
   Shell("wineserver -k");
+}
+
+// The installer installs the program the viewer's VLC needs, each VLC
+// registered in the registry view of its own architecture; installed over
+// the other architecture, it replaces it in place.
+TEST_F(Installer, InstallsTheProgramTheViewersVlcNeedsAndReplacesTheOther) {
+  const std::string before = UsersRegistry();
+  const fs::path vlc64 = folder_ / "VLC64", vlc32 = folder_ / "VLC32";
+  fs::create_directories(vlc64);
+  fs::create_directories(vlc32);
+  fs::copy_file(STANDIN_LIBVLC_64, vlc64 / "libvlc.dll");
+  fs::copy_file(STANDIN_LIBVLC_32, vlc32 / "libvlc.dll");
+  auto registerVlc = [&](int bits, bool present) {
+    const std::string key = "'HKLM\\SOFTWARE\\VideoLAN\\VLC'", view = " /reg:" + std::to_string(bits);
+    const fs::path& folder = bits == 64 ? vlc64 : vlc32;
+    return present ? Wine("reg add " + key + " /v InstallDir /t REG_SZ /d '" + WindowsPath(folder) +
+                          "' /f" + view)
+                   : Wine("reg delete " + key + " /f" + view);
+  };
+  auto installed = [&] { return UnixPath(Values(UninstallKey)["InstallLocation"].substr(7)) / "tessovar.exe"; };
+  auto uninstall = [&] {
+    ASSERT_EQ(WineToTheEnd(Values(UninstallKey)["QuietUninstallString"].substr(7)), 0);
+  };
+
+  const struct {
+    bool vlc64, vlc32;
+    int program;
+  } cases[] = {{false, true, 32}, {true, false, 64}, {true, true, 64}, {false, false, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("64-bit VLC: ") + (c.vlc64 ? "yes" : "no") + ", 32-bit VLC: " +
+                 (c.vlc32 ? "yes" : "no"));
+    registerVlc(64, c.vlc64);
+    registerVlc(32, c.vlc32);
+    ASSERT_EQ(WineToTheEnd("'" + std::string(SetupUnderTest()) + "' /S"), 0);
+    EXPECT_EQ(Bits(installed()), c.program);
+    EXPECT_EQ(fs::file_size(installed()), fs::file_size(c.program == 64 ? TESSOVAR_EXE_64 : TESSOVAR_EXE_32));
+    uninstall();
+  }
+
+  // The 32-bit program for the 32-bit VLC, playing through it.
+  registerVlc(64, false);
+  registerVlc(32, true);
+  ASSERT_EQ(WineToTheEnd("'" + std::string(SetupUnderTest()) + "' /S"), 0);
+  ASSERT_EQ(Bits(installed()), 32);
+  if (WineRuns32Bit()) {
+    const fs::path log = folder_ / "calls.log";
+    std::ofstream(folder_ / "programme.mp4") << "stands in for a video";
+    Program program({installed().string(), WindowsPath(folder_ / "programme.mp4")},
+                    {"WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all",
+                     "TESSOVAR_STANDIN_LOG=" + WindowsPath(log)},
+                    WINE_RUN);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          std::ifstream calls(log);
+          for (std::string line; std::getline(calls, line);)
+            if (line == "set_time 0") return true;
+          return false;
+        },
+        30s))
+        << program.Log();
+    Shell("wineserver -k");
+  } else {
+    std::cout << "the 32-bit program is not played: 32-bit programs do not run here\n";
+  }
+
+  // A 64-bit VLC arrives: the 64-bit program replaces the 32-bit one in place.
+  const std::string location = Values(UninstallKey)["InstallLocation"];
+  registerVlc(64, true);
+  ASSERT_EQ(WineToTheEnd("'" + std::string(SetupUnderTest()) + "' /S"), 0);
+  EXPECT_EQ(Values(UninstallKey)["InstallLocation"], location);
+  EXPECT_EQ(Bits(installed()), 64);
+  std::string entries;
+  Wine("reg query 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall'", &entries);
+  EXPECT_NE(entries.find("Tessovar"), std::string::npos);
+  EXPECT_EQ(entries.find("Tessovar"), entries.rfind("Tessovar")) << "one uninstall entry:\n" << entries;
+  const fs::path programs = installed().parent_path().parent_path().parent_path().parent_path() /
+                            "Roaming/Microsoft/Windows/Start Menu/Programs";
+  std::vector<std::string> shortcuts;
+  for (const auto& file : fs::directory_iterator(programs))
+    if (file.path().extension() == ".lnk") shortcuts.push_back(file.path().filename().string());
+  EXPECT_EQ(shortcuts, std::vector<std::string>{"Tessovar.lnk"});
+  EXPECT_EQ(Values("HKCU\\Software\\Classes\\Applications\\tessovar.exe\\shell\\open\\command")["(Default)"],
+            "REG_SZ \"" + location.substr(7) + "\\tessovar.exe\" \"%1\"");
+
+  uninstall();
+  registerVlc(64, false);
+  registerVlc(32, false);
+  EXPECT_EQ(LinesOnlyIn(before, UsersRegistry()), "") << "gone from the prefix";
+  EXPECT_EQ(LinesOnlyIn(UsersRegistry(), before), "") << "left in the prefix";
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The Windows build end to end: the real tessovar.exe under wine on a
 // private Xvfb, keys typed through XTEST, boxes read with tesseract, and the
 // project's stand-in libvlc.dll beside it, whose log says what the program
-// asked of libVLC (there is no Windows build of libVLC to play with).
+// asked of libVLC (there is no Windows build of libVLC to play with). Every
+// test runs the 64-bit and the 32-bit program, each with the stand-in of
+// its own architecture; the 32-bit one is skipped where wine cannot run
+// 32-bit programs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,16 +26,39 @@ namespace {
 
 const std::string Programme = "4356000";  // a length that fits at offset 0
 
-class Wine : public ::testing::Test {
+struct Build {
+  const char* name;
+  int bits;
+  const char* exe;
+  const char* standIn;       // libvlc.dll of the program's own architecture
+  const char* otherStandIn;  // and of the other
+};
+const Build Builds[] = {{"win64", 64, TESSOVAR_EXE_64, STANDIN_LIBVLC_64, STANDIN_LIBVLC_32},
+                        {"win32", 32, TESSOVAR_EXE_32, STANDIN_LIBVLC_32, STANDIN_LIBVLC_64}};
+
+void PrintTo(const Build& build, std::ostream* out) { *out << build.name; }
+
+// Why 32-bit programs cannot run under this machine's wine, or "".
+std::string WhyNo32BitWine() {
+  FILE* pipe = popen("'" WINE_RUN "' --can-run-32-bit", "r");
+  char line[512] = "";
+  if (pipe && !std::fgets(line, sizeof line, pipe)) line[0] = '\0';
+  return pipe && pclose(pipe) == 0 ? "" : line;
+}
+
+class Wine : public ::testing::TestWithParam<Build> {
  protected:
   void SetUp() override {
+    if (GetParam().bits == 32) {
+      if (const std::string why = WhyNo32BitWine(); !why.empty()) GTEST_SKIP() << why;
+    }
     server_ = std::make_unique<Xvfb>();
     x_ = std::make_unique<X11Session>();
     char folder[] = "/tmp/tessovar-wine-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     folder_ = folder;
-    fs::copy_file(TESSOVAR_EXE, folder_ / "tessovar.exe");
-    fs::copy_file(STANDIN_LIBVLC, folder_ / "libvlc.dll");
+    fs::copy_file(GetParam().exe, folder_ / "tessovar.exe");
+    fs::copy_file(GetParam().standIn, folder_ / "libvlc.dll");
     video_ = MakeFile("programme.mp4");
   }
   void TearDown() override {
@@ -39,7 +66,20 @@ class Wine : public ::testing::Test {
     Wineserver("-k");  // whatever the launcher left behind
     x_.reset();
     server_.reset();
-    fs::remove_all(folder_);
+    if (!folder_.empty()) fs::remove_all(folder_);
+  }
+
+  // Runs a program of wine's own (reg, for one) in the tests' prefix.
+  static int WineTool(const std::string& command) {
+    const std::string line = "WINEPREFIX='" WINE_PREFIX "' '" WINE_RUN "' " + command + " >/dev/null 2>&1";
+    return std::system(line.c_str());
+  }
+  // Sets or deletes (an empty folder) VLC's InstallDir in a registry view.
+  static int RegisterVlc(int bits, const std::string& folder) {
+    const std::string key = "'HKLM\\SOFTWARE\\VideoLAN\\VLC'", view = " /reg:" + std::to_string(bits);
+    return folder.empty()
+               ? WineTool("reg delete " + key + " /f" + view)
+               : WineTool("reg add " + key + " /v InstallDir /t REG_SZ /d '" + folder + "' /f" + view);
   }
 
   static void Wineserver(const std::string& how) {
@@ -66,11 +106,16 @@ class Wine : public ::testing::Test {
                const fs::path& exe = {}) {
     std::vector<std::string> argv{(exe.empty() ? folder_ / "tessovar.exe" : exe).string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    env.push_back("WINEPREFIX=" WINE_PREFIX);
-    env.push_back("WINEDEBUG=-all");
-    env.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
-    env.push_back("TESSOVAR_STANDIN_LOG=" + WindowsPath(folder_ / "calls.log"));
-    program_ = std::make_unique<Program>(argv, env, "wine");
+    // The caller's settings win over these.
+    for (const std::string& setting :
+         {std::string("WINEPREFIX=" WINE_PREFIX), std::string("WINEDEBUG=-all"),
+          std::string("WINEDLLOVERRIDES=mscoree,mshtml="),
+          "TESSOVAR_STANDIN_LOG=" + WindowsPath(folder_ / "calls.log")}) {
+      const std::string name = setting.substr(0, setting.find('=') + 1);
+      if (std::none_of(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(name, 0) == 0; }))
+        env.push_back(setting);
+    }
+    program_ = std::make_unique<Program>(argv, env, WINE_RUN);
     return *program_;
   }
 
@@ -152,7 +197,7 @@ class Wine : public ::testing::Test {
   std::string video_;
 };
 
-TEST_F(Wine, BorderlessWindowCoversTheScreenAndThePanelIsPlaced) {
+TEST_P(Wine, BorderlessWindowCoversTheScreenAndThePanelIsPlaced) {
   const struct {
     const char* size;
     const char* panel;
@@ -181,7 +226,7 @@ TEST_F(Wine, BorderlessWindowCoversTheScreenAndThePanelIsPlaced) {
   EXPECT_EQ(extended & AppWindow, AppWindow) << *styles;
 }
 
-TEST_F(Wine, KeysReachTheKeyCommands) {
+TEST_P(Wine, KeysReachTheKeyCommands) {
   Run({video_});
   const Window form = WaitForMainWindow();
   ASSERT_NE(form, 0u);
@@ -221,7 +266,7 @@ TEST_F(Wine, KeysReachTheKeyCommands) {
 // libVLC's video window lives on a thread of its own inside the panel, and
 // its stop waits while that thread destroys the window and has the panel
 // repainted: the form must go on answering meanwhile.
-TEST_F(Wine, ACloseRequestWhilePlayingEndsTheProgram) {
+TEST_P(Wine, ACloseRequestWhilePlayingEndsTheProgram) {
   const Window form = RunUntilPlaying();
   ASSERT_NE(form, 0u);
   x_->AskToClose(form);
@@ -229,7 +274,7 @@ TEST_F(Wine, ACloseRequestWhilePlayingEndsTheProgram) {
   EXPECT_TRUE(WaitForCall("stopped", 0, 1s)) << "stop did not return";
 }
 
-TEST_F(Wine, EscapeTakesTheWindowOffTheScreenBeforeThePlayerHasStopped) {
+TEST_P(Wine, EscapeTakesTheWindowOffTheScreenBeforeThePlayerHasStopped) {
   const Window form = RunUntilPlaying({"TESSOVAR_STANDIN_STOP_MS=6000"});
   ASSERT_NE(form, 0u);
   x_->PressKeysym("Escape");
@@ -244,7 +289,7 @@ TEST_F(Wine, EscapeTakesTheWindowOffTheScreenBeforeThePlayerHasStopped) {
 // libVLC's marquee formats its text with strftime(), which Windows' runtime
 // refuses for a lone %: the text must reach it escaped, or the picture and
 // then the whole program hang.
-TEST_F(Wine, TheVolumeShowsAndThePlayerStillStops) {
+TEST_P(Wine, TheVolumeShowsAndThePlayerStillStops) {
   ASSERT_NE(RunUntilPlaying(), 0u);
   x_->PressKeysym("KP_Add");
   EXPECT_TRUE(WaitForCall("marquee Volume 60%", 0, 5s));
@@ -254,7 +299,7 @@ TEST_F(Wine, TheVolumeShowsAndThePlayerStillStops) {
   EXPECT_EQ(ExitStatus(), 0);
 }
 
-TEST_F(Wine, TheWatcherHoldsAtAHoldPoint) {
+TEST_P(Wine, TheWatcherHoldsAtAHoldPoint) {
   // The hold before stage 7 lies 2 s into the file.
   const int64_t offset = 2000 - 2828036;
   Run({video_, std::to_string(offset)},
@@ -264,7 +309,7 @@ TEST_F(Wine, TheWatcherHoldsAtAHoldPoint) {
   EXPECT_TRUE(WaitForCall("set_pause 1", *started, 6s)) << "no hold";
 }
 
-TEST_F(Wine, DialogThenUsageWhenCancelled) {
+TEST_P(Wine, DialogThenUsageWhenCancelled) {
   Run({});
   Window dialog = 0;
   ASSERT_TRUE(WaitFor([&] { return (dialog = x_->FindViewable("Tessovar - Open Video")) != 0; }, 20s))
@@ -285,7 +330,7 @@ TEST_F(Wine, DialogThenUsageWhenCancelled) {
   EXPECT_TRUE(Calls().empty()) << "libVLC was touched: " << Calls().front();
 }
 
-TEST_F(Wine, TheFileChosenInTheDialogIsPlayed) {
+TEST_P(Wine, TheFileChosenInTheDialogIsPlayed) {
   Run({});
   Window dialog = 0;
   ASSERT_TRUE(WaitFor([&] { return (dialog = x_->FindViewable("Tessovar - Open Video")) != 0; }, 20s));
@@ -297,7 +342,7 @@ TEST_F(Wine, TheFileChosenInTheDialogIsPlayed) {
   EXPECT_FALSE(x_->CursorVisibleAt(400, 300)) << "the pointer shows over the picture";
 }
 
-TEST_F(Wine, StartUpFailuresAreShownInABox) {
+TEST_P(Wine, StartUpFailuresAreShownInABox) {
   const struct {
     const char* length;
     const char* message;
@@ -313,7 +358,7 @@ TEST_F(Wine, StartUpFailuresAreShownInABox) {
   }
 }
 
-TEST_F(Wine, PathsReachLibVlcAsUtf8) {
+TEST_P(Wine, PathsReachLibVlcAsUtf8) {
   // Cyrillic, CJK and a symbol: no ANSI code page holds all three.
   const std::string name = "Тессовар 日本語 ✓.mp4";
   const std::string path = MakeFile(name);
@@ -327,7 +372,7 @@ TEST_F(Wine, PathsReachLibVlcAsUtf8) {
   EXPECT_TRUE(WaitForCall("media_new_path " + hex, 0, 20s));
 }
 
-TEST_F(Wine, PathsUpTo199BytesArePlayed) {
+TEST_P(Wine, PathsUpTo199BytesArePlayed) {
   // Z:\tmp\tessovar-wine-XXXXXX\ then the name: 199 and 200 bytes in all.
   const size_t base = WindowsPath(folder_).size() + 1;
   const std::string fits = MakeFile(std::string(199 - base - 4, 'a') + ".mp4");
@@ -354,7 +399,7 @@ TEST_F(Wine, PathsUpTo199BytesArePlayed) {
   EXPECT_EQ(ExitStatus(), 0);
 }
 
-TEST_F(Wine, WithoutLibVlcItSaysWhatItNeeds) {
+TEST_P(Wine, WithoutLibVlcItSaysWhatItNeeds) {
   const struct {
     bool standIn;
     const char* version;
@@ -373,30 +418,23 @@ TEST_F(Wine, WithoutLibVlcItSaysWhatItNeeds) {
   }
 }
 
-TEST_F(Wine, LibVlcIsFoundThroughVlcsInstallDir) {
+TEST_P(Wine, LibVlcIsFoundThroughVlcsInstallDir) {
   const fs::path vlc = folder_ / "VideoLAN VLC";
   const fs::path program = folder_ / "program";
   fs::create_directories(vlc);
   fs::create_directories(program);
   fs::rename(folder_ / "libvlc.dll", vlc / "libvlc.dll");
   fs::rename(folder_ / "tessovar.exe", program / "tessovar.exe");
-  auto reg = [](const std::string& what) {
-    const std::string command = "WINEPREFIX='" WINE_PREFIX "' WINEDEBUG=-all wine reg " + what +
-                                " /reg:64 >/dev/null 2>&1";
-    return std::system(command.c_str());
-  };
-  ASSERT_EQ(reg("add 'HKLM\\SOFTWARE\\VideoLAN\\VLC' /v InstallDir /t REG_SZ /d '" +
-                WindowsPath(vlc) + "' /f"),
-            0);
+  ASSERT_EQ(RegisterVlc(GetParam().bits, WindowsPath(vlc)), 0);
   Run({video_}, {}, program / "tessovar.exe");
   const bool played = WaitForCall("set_time 0", 0, 20s).has_value();
   program_.reset();
   Wineserver("-k");
-  reg("delete 'HKLM\\SOFTWARE\\VideoLAN\\VLC' /f");
+  RegisterVlc(GetParam().bits, "");
   EXPECT_TRUE(played) << "not started through the registry";
 }
 
-TEST_F(Wine, ScreensAreListedAndAWrongOneRefused) {
+TEST_P(Wine, ScreensAreListedAndAWrongOneRefused) {
   Run({"--screens"});
   EXPECT_EQ(ExitStatus(), 0);
   EXPECT_NE(program_->Log().find("1 DISPLAY1 800x600+0+0 primary\n"), std::string::npos) << program_->Log();
@@ -416,6 +454,7 @@ class WineOnXephyr : public Wine {
  protected:
   void SetUp() override {
     Wine::SetUp();
+    if (IsSkipped()) return;
     x_.reset();
     nested_ = std::make_unique<Xvfb>(Xvfb::Xephyr, "800x600");
     x_ = std::make_unique<X11Session>();
@@ -430,7 +469,7 @@ class WineOnXephyr : public Wine {
   std::unique_ptr<Xvfb> nested_;
 };
 
-TEST_F(WineOnXephyr, TheScreenIsTheOneRandRGives) {
+TEST_P(WineOnXephyr, TheScreenIsTheOneRandRGives) {
   Run({"--screens"});
   EXPECT_EQ(ExitStatus(), 0);
   EXPECT_NE(program_->Log().find("1 DISPLAY1 800x600+0+0 primary"), std::string::npos) << program_->Log();
@@ -446,7 +485,7 @@ TEST_F(WineOnXephyr, TheScreenIsTheOneRandRGives) {
   EXPECT_EQ(PanelWhenPlaying(), "192,144,640,480");
 }
 
-TEST_F(Wine, HelpAndVerboseWriteWhereTheProgramWasStarted) {
+TEST_P(Wine, HelpAndVerboseWriteWhereTheProgramWasStarted) {
   Run({"--help"});
   EXPECT_EQ(ExitStatus(), 0);
   EXPECT_NE(program_->Log().find("Usage: tessovar"), std::string::npos) << program_->Log();
@@ -470,5 +509,55 @@ TEST_F(Wine, HelpAndVerboseWriteWhereTheProgramWasStarted) {
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(program_->Log().find("media overlay"), std::string::npos) << program_->Log();
 }
+
+// A VLC of the other architecture is named in the box, with what to do,
+// and never reaches the loader (wine's module trace would show it looked).
+TEST_P(Wine, TheOtherArchitecturesVlcIsNamedAndNeverLoaded) {
+  const std::string other = GetParam().bits == 64 ? "32-bit" : "64-bit";
+  const int otherBits = GetParam().bits == 64 ? 32 : 64;
+  // Folders whose names OCR reads back.
+  const fs::path program = folder_ / "TessovarProgram", registered = folder_ / "VLC";
+  fs::create_directories(program);
+  fs::create_directories(registered);
+  fs::rename(folder_ / "tessovar.exe", program / "tessovar.exe");
+  fs::remove(folder_ / "libvlc.dll");
+  fs::copy_file(GetParam().otherStandIn, program / "libvlc.dll");
+  fs::copy_file(GetParam().otherStandIn, registered / "libvlc.dll");
+  const struct {
+    const char* where;
+    bool beside;
+  } cases[] = {{"beside the program", true}, {"registered in its own view", false}};
+  for (const auto& c : cases) {
+    if (!c.beside) {
+      fs::remove(program / "libvlc.dll");
+      ASSERT_EQ(RegisterVlc(otherBits, WindowsPath(registered)), 0);
+    }
+    Run({video_}, {"WINEDEBUG=+module"}, program / "tessovar.exe");
+    Window box = 0;
+    // One line, one space between words, as the box's lines break anywhere.
+    std::string text;
+    for (char ch : MessageBoxText(box))
+      if (!std::isspace(static_cast<unsigned char>(ch)) || (!text.empty() && text.back() != ' '))
+        text += std::isspace(static_cast<unsigned char>(ch)) ? ' ' : ch;
+    const std::string folder = c.beside ? "TessovarProgram;" : "VLC;";
+    for (const std::string& said : {"found a " + other + " VLC in", folder, "use Tessovar's " + other + " build"})
+      EXPECT_NE(text.find(said), std::string::npos) << c.where << ": " << said << "\n" << text;
+    AnswerMessageBox(box);
+    EXPECT_EQ(ExitStatus(), 1);
+    const std::string log = program_->Log();
+    for (size_t at = 0; (at = log.find("libvlc.dll", at)) != std::string::npos; ++at) {
+      const size_t start = log.rfind('\n', at) + 1;
+      const std::string line = log.substr(start, log.find('\n', at) - start);
+      EXPECT_EQ(line.find("trace:module"), std::string::npos) << c.where << ": handed to the loader\n" << line;
+    }
+    EXPECT_TRUE(Calls().empty());
+  }
+  RegisterVlc(otherBits, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Architectures, Wine, ::testing::ValuesIn(Builds),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Architectures, WineOnXephyr, ::testing::ValuesIn(Builds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,20 +20,27 @@ add_test(NAME win32_shell_tests
   COMMAND xvfb-run -a ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:win32_shell_tests>)
 
 set_tests_properties(unit_tests win32_shell_tests PROPERTIES
-  LABELS unit ENVIRONMENT "${wine_environment}" TIMEOUT 300)
+  LABELS unit ENVIRONMENT "${wine_environment}" TIMEOUT 300 SKIP_RETURN_CODE 77)
 
 add_library(standin_libvlc SHARED standin_libvlc.cpp ${TESSOVAR_LIBVLC_DEF})
 target_link_libraries(standin_libvlc PRIVATE vlc_headers)
 set_target_properties(standin_libvlc PROPERTIES OUTPUT_NAME libvlc PREFIX "")
 
 add_test(NAME windows_zip
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows_zip_test.sh ${TESSOVAR_ZIP} ${PROJECT_VERSION})
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows_zip_test.sh ${TESSOVAR_ZIP} ${PROJECT_VERSION} ${TESSOVAR_BITS})
 set_tests_properties(windows_zip PROPERTIES LABELS package)
 
-# An older version's installer, to install the current one over.
-set(older_setup ${CMAKE_CURRENT_BINARY_DIR}/tessovar-0.9-win64-setup.exe)
-add_custom_command(OUTPUT ${older_setup}
-  COMMAND ${MAKENSIS} -V2 -DVERSION=0.9 ${TESSOVAR_INSTALLER_ARGS} -DOUTFILE=${older_setup}
-          ${TESSOVAR_INSTALLER_SCRIPT}
-  DEPENDS ${TESSOVAR_INSTALLER_DEPENDS} VERBATIM)
-add_custom_target(older_installer ALL DEPENDS ${older_setup})
+# The installers the installer's tests run: an older version's, to install
+# the current one over, and, for a machine whose wine cannot run 32-bit
+# programs, both again from the same script with NSIS's 64-bit stub.
+if(NOT TESSOVAR_SETUP)
+  return()
+endif()
+set(test_installers ${CMAKE_CURRENT_BINARY_DIR}/tessovar-0.9-setup.exe)
+tessovar_installer(${CMAKE_CURRENT_BINARY_DIR}/tessovar-0.9-setup.exe 0.9 x86-unicode)
+foreach(version 0.9 ${PROJECT_VERSION})
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/tessovar-${version}-setup-amd64-stub.exe)
+  tessovar_installer(${output} ${version} amd64-unicode)
+  list(APPEND test_installers ${output})
+endforeach()
+add_custom_target(test_installers ALL DEPENDS ${test_installers})

@@ -1,15 +1,3 @@
-# Cross-compiles the Windows build with Debian's mingw-w64 (posix threads,
-# for std::thread and std::mutex); its tests run under wine.
-set(CMAKE_SYSTEM_NAME Windows)
+# The 64-bit Windows build (x86-64).
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(triplet x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${triplet}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${triplet}-g++-posix)
-set(CMAKE_RC_COMPILER ${triplet}-windres)
-set(CMAKE_DLLTOOL ${triplet}-dlltool)
-set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine_run.sh)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

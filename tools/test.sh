@@ -16,7 +16,7 @@ tools/build_windows.sh
 
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSOVAR_WERROR=ON -DTESSOVAR_REQUIRE_TESTS=ON \
-  -DTESSOVAR_WINDOWS_BUILD="$PWD/build-windows"
+  -DTESSOVAR_WINDOWS_BUILD="$PWD/build-windows" -DTESSOVAR_WINDOWS_32_BUILD="$PWD/build-windows-32"
 cmake --build build -j "$jobs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTESSOVAR_SANITIZE=ON -DTESSOVAR_WERROR=ON \
   -DTESSOVAR_REQUIRE_TESTS=ON \
@@ -34,6 +34,7 @@ cmake --build build-release -j "$jobs" --target unit_tests
 cmake --build build-debian -j "$jobs" --target package
 
 status=0
+ctest --test-dir build-windows-32 --output-on-failure || status=1
 ctest --test-dir build-windows --output-on-failure || status=1
 ctest --test-dir build --output-on-failure || status=1
 ctest --test-dir build-sanitize --output-on-failure -L 'unit|sanitize' || status=1

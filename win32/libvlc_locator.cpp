@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "pe_architecture.h"
+
 namespace {
 
 HMODULE loadedLibVlc = nullptr;
@@ -31,33 +33,53 @@ std::wstring ProgramFolder() {
   return folder.substr(0, folder.find_last_of(L'\\'));
 }
 
-std::optional<std::wstring> RegisteredInstallDir() {
+// VLC's installer records its folder in the registry view of its own
+// architecture: a 32-bit VLC under WOW6432Node on 64-bit Windows.
+std::optional<std::wstring> RegisteredInstallDir(Architecture view) {
   DWORD bytes = 0;
-  constexpr DWORD Flags = RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY;
+  const DWORD flags =
+      RRF_RT_REG_SZ | (view == Architecture::X64 ? RRF_SUBKEY_WOW6464KEY : RRF_SUBKEY_WOW6432KEY);
   const wchar_t* key = L"SOFTWARE\\VideoLAN\\VLC";
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, key, L"InstallDir", Flags, nullptr, nullptr, &bytes) !=
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, key, L"InstallDir", flags, nullptr, nullptr, &bytes) !=
       ERROR_SUCCESS) {
     return std::nullopt;
   }
   std::vector<wchar_t> value(bytes / sizeof(wchar_t) + 1, L'\0');
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, key, L"InstallDir", Flags, nullptr, value.data(), &bytes) !=
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, key, L"InstallDir", flags, nullptr, value.data(), &bytes) !=
       ERROR_SUCCESS) {
     return std::nullopt;
   }
   return std::wstring(value.data());
 }
 
+std::wstring RegistryKeyName(Architecture view) {
+  return std::wstring(L"HKLM\\SOFTWARE\\VideoLAN\\VLC (") + BitsName(view) + L" view)";
+}
+
 // Loads the candidate and keeps it if it is libVLC 3; says what it found.
-bool TryLibVlc(const std::wstring& path, std::wstring& found) {
+// A DLL of the other architecture is never handed to the loader, which
+// would map it before refusing it.
+bool TryLibVlc(const std::wstring& folder, LibVlcSearch& search) {
+  const std::wstring path = LibVlcIn(folder);
+  std::wstring& found = search.places;
   if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
     found += path + L": not there\n";
+    return false;
+  }
+  const Architecture architecture = ArchitectureOfFile(path);
+  if (architecture != Architecture::Unknown && architecture != ProgramArchitecture) {
+    found += path + L": a " + BitsName(architecture) + L" DLL, not loaded\n";
+    if (architecture == OtherArchitecture && search.otherArchitectureFolder.empty())
+      search.otherArchitectureFolder = folder;
     return false;
   }
   HMODULE module = LoadLibraryExW(path.c_str(), nullptr,
                                   LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (!module) {
-    found += path + L": cannot be loaded (error " + std::to_wstring(GetLastError()) +
-             L"; a 32-bit VLC, or libvlccore.dll missing?)\n";
+    const DWORD error = GetLastError();
+    found += path + L": cannot be loaded (error " + std::to_wstring(error) +
+             (error == ERROR_BAD_EXE_FORMAT ? L"; not a DLL for this program's architecture)\n"
+                                            : L"; libvlccore.dll missing?)\n");
     return false;
   }
   using GetVersion = const char* (*)();
@@ -91,24 +113,59 @@ std::wstring LibVlcIn(const std::wstring& folder) {
   return folder + (closed ? L"" : L"\\") + L"libvlc.dll";
 }
 
-bool LoadViewersLibVlc(std::wstring& found) {
-  found.clear();
-  if (TryLibVlc(LibVlcIn(ProgramFolder()), found)) return true;
-  const std::optional<std::wstring> installDir = RegisteredInstallDir();
+namespace {
+
+// The folder a registry view names, if it may be used; says why not.
+std::optional<std::wstring> UsableInstallDir(Architecture view, std::wstring& found) {
+  const std::optional<std::wstring> installDir = RegisteredInstallDir(view);
   if (!installDir) {
-    found += L"HKLM\\SOFTWARE\\VideoLAN\\VLC: no InstallDir (VLC not installed, or 32-bit)\n";
-  } else if (!IsAbsoluteFolder(*installDir)) {
-    found += L"HKLM\\SOFTWARE\\VideoLAN\\VLC: InstallDir \"" + *installDir +
+    found += RegistryKeyName(view) + L": no InstallDir\n";
+    return std::nullopt;
+  }
+  if (!IsAbsoluteFolder(*installDir)) {
+    found += RegistryKeyName(view) + L": InstallDir \"" + *installDir +
              L"\" is not an absolute path, not used\n";
-  } else if (TryLibVlc(LibVlcIn(*installDir), found)) {
+    return std::nullopt;
+  }
+  return installDir;
+}
+
+}  // namespace
+
+bool LoadViewersLibVlc(LibVlcSearch& search) {
+  search = {};
+  if (TryLibVlc(ProgramFolder(), search)) return true;
+  if (const std::optional<std::wstring> own = UsableInstallDir(ProgramArchitecture, search.places);
+      own && TryLibVlc(*own, search)) {
     return true;
+  }
+  // The other architecture's VLC is looked at only to tell the viewer of it.
+  if (search.otherArchitectureFolder.empty()) {
+    if (const std::optional<std::wstring> other = UsableInstallDir(OtherArchitecture, search.places)) {
+      const std::wstring path = LibVlcIn(*other);
+      if (ArchitectureOfFile(path) == OtherArchitecture) {
+        search.places += path + L": a " + std::wstring(BitsName(OtherArchitecture)) + L" DLL, not loaded\n";
+        search.otherArchitectureFolder = *other;
+      } else {
+        search.places += path + L": no " + std::wstring(BitsName(OtherArchitecture)) + L" libVLC there\n";
+      }
+    }
   }
   return false;
 }
 
-// On one line: the installer's script reads it from here, to say the same.
-const wchar_t* const MissingVlcText = L"Tessovar needs VLC 3.0 (64-bit). Install it, or put libvlc.dll, libvlccore.dll and the plugins folder beside tessovar.exe.";
+// On one line: the installer's script reads it from here, to say the same;
+// {bits} is the program's architecture, "64" or "32".
+const wchar_t* const MissingVlcText = L"Tessovar needs VLC 3.0 ({bits}-bit). Install it, or put libvlc.dll, libvlccore.dll and the plugins folder beside tessovar.exe.";
 
-std::wstring MissingLibVlcMessage(const std::wstring& found) {
-  return std::wstring(MissingVlcText) + L"\n" + found;
+std::wstring MissingLibVlcMessage(const LibVlcSearch& search) {
+  const std::wstring bits = BitsName(ProgramArchitecture);
+  if (!search.otherArchitectureFolder.empty()) {
+    return L"Tessovar needs VLC 3.0 (" + bits + L"), and found a " + BitsName(OtherArchitecture) +
+           L" VLC in " + search.otherArchitectureFolder + L"; install the " + bits +
+           L" VLC 3.0, or use Tessovar's " + BitsName(OtherArchitecture) + L" build.\n" + search.places;
+  }
+  std::wstring text = MissingVlcText;
+  text.replace(text.find(L"{bits}-bit"), 10, bits);
+  return text + L"\n" + search.places;
 }

@@ -68,9 +68,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   // A missing dependency, not a start-up outcome: status 1, as on Linux
   // without a display.
-  std::wstring found;
-  if (!LoadViewersLibVlc(found)) {
-    MessageBoxW(nullptr, MissingLibVlcMessage(found).c_str(), WideFromUtf8(ProgrammeTitle).c_str(),
+  LibVlcSearch search;
+  if (!LoadViewersLibVlc(search)) {
+    MessageBoxW(nullptr, MissingLibVlcMessage(search).c_str(), WideFromUtf8(ProgrammeTitle).c_str(),
                 MB_OK | MB_ICONERROR);
     return 1;
   }
