@@ -10,7 +10,9 @@ trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EX
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 export DISPLAY=${DISPLAY:-}
 [ -n "$DISPLAY" ] || { echo "installer_bench.sh needs an X display (run it under xvfb-run)" >&2; exit 1; }
-wine wineboot -i >/dev/null 2>&1
+wine_run=$(dirname "$0")/../tools/wine_run.sh
+wine() { "$wine_run" "$@"; }
+wine cmd /c exit
 wineserver -w
 
 ms() { date +%s%3N; }

@@ -13,7 +13,8 @@ add_executable(unit_tests ${logic_tests})
 target_link_libraries(unit_tests PRIVATE player fake_libvlc recording_shell GTest::gtest_main)
 add_test(NAME unit_tests COMMAND unit_tests)
 
-add_executable(win32_shell_tests win32_shell_test.cpp win32_desktop_test.cpp)
+add_executable(win32_shell_tests win32_shell_test.cpp win32_desktop_test.cpp calling_convention_test.cpp
+  stdcall_controls.c)
 target_link_libraries(win32_shell_tests PRIVATE win32_shell fake_libvlc GTest::gtest_main)
 # Its windows need an X display for wine to make them on.
 add_test(NAME win32_shell_tests

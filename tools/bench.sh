@@ -23,9 +23,19 @@ if [ "$windows" = yes ]; then
   tools/build_windows.sh >/dev/null
   echo "Windows build, under wine (wine's timers are not Windows'; on Windows itself unmeasured):"
   WINEPREFIX="$PWD/build-windows/wine" tools/wine_run.sh build-windows/bench/hold_timer_bench.exe
-  echo "tessovar.exe: $(stat -c %s build-windows/win32/tessovar.exe) bytes;" \
-       "$(basename build-windows/tessovar-*-win64.zip): $(stat -c %s build-windows/tessovar-*-win64.zip) bytes"
-  xvfb-run -a bench/installer_bench.sh "$(ls build-windows/tessovar-*-win64-setup.exe)" 5
+  for build in build-windows build-windows-32; do
+    zip=$(ls $build/tessovar-*-win*.zip)
+    echo "$build: tessovar.exe $(stat -c %s $build/win32/tessovar.exe) bytes; $(basename "$zip") $(stat -c %s "$zip") bytes"
+  done
+  xvfb-run -a bench/wine_startup_bench.sh 5 build-windows/win32/tessovar.exe:build-windows/tests/libvlc.dll \
+    build-windows-32/win32/tessovar.exe:build-windows-32/tests/libvlc.dll
+  setup=$(ls build-windows/tessovar-*-setup.exe)
+  echo "$(basename "$setup"): $(stat -c %s "$setup") bytes (the viewers' installer, a 32-bit program)"
+  if ! tools/wine_run.sh --can-run-32-bit; then
+    echo "timed instead: the same installer on NSIS's 64-bit stub"
+    setup=$(ls build-windows/tests/tessovar-*-setup-amd64-stub.exe | grep -v 0.9)
+  fi
+  xvfb-run -a bench/installer_bench.sh "$setup" 5
   [ $# -gt 0 ] && [ ${#linux_parts[@]} -eq 0 ] && exit 0
 fi
 set -- "${linux_parts[@]}"
