@@ -151,7 +151,7 @@ TEST_F(WatcherTest, InertWhileNotPlayingOrAlreadyTicking) {
 // honoured, on its own frame; after a seek of the program's own the
 // crossing rule decides as before.
 TEST_F(WatcherTest, AHoldPointPassedDuringAStallStillHoldsOnItsFrame) {
-  constexpr int64_t Gate = 3606148, Exit1End = 3696989, Exit2Start = 3698156;
+  constexpr int64_t Gate = 3606148, Exit1End = 3696989, Exit2Start = 3698156, Exit2End = 3780113;
   struct Case {
     const char* what;
     int64_t last, now;
@@ -173,6 +173,8 @@ TEST_F(WatcherTest, AHoldPointPassedDuringAStallStillHoldsOnItsFrame) {
        {"pause", "set_time 3606148"}, Gate},
       {"across the gate, finale taken", Gate - 1000, Gate + 1500, false, programme::FinaleTaken,
        {"pause", "set_time 3606148"}, Gate},
+      {"a stall across two hold points: the earlier holds", Exit1End - 1000, Exit2End + 1000, false,
+       programme::Undecided, {"pause", "set_time 3696989"}, Exit1End},
       {"a short stall: the crossing rule's pause", Hold - 300, Hold + 300, false, programme::Undecided,
        {"pause"}, Hold + 300},
       {"nothing passed", Hold + 10, Hold + 5000, false, programme::Undecided, {}, Hold + 5000},
@@ -196,4 +198,24 @@ TEST_F(WatcherTest, AHoldPointPassedDuringAStallStillHoldsOnItsFrame) {
     WatchHoldPoints();
     EXPECT_EQ(Actions(), Names{}) << c.what << ", next tick";
   }
+}
+
+// Each tick records the seeks made before its reading: after a seek of the
+// program's own and ordinary readings, a stall across a hold point is a
+// stall like any other, honoured on the hold point's frame.
+TEST_F(WatcherTest, AStallAfterASeekAndOrdinaryPlaybackStillHolds) {
+  constexpr int64_t Start = Hold - 5000;
+  fakevlc::script.time = Start;
+  PictureSeeked(Start);  // a stage key, say
+  WatchHoldPoints();
+  for (int64_t t = Start + 400; t <= Hold - 1200; t += 400) {
+    fakevlc::script.time = t;
+    WatchHoldPoints();
+  }
+  fakevlc::script.time = Hold + 1300;
+  fakevlc::calls.clear();
+  WatchHoldPoints();
+  EXPECT_EQ(Actions(), (Names{"pause", "set_time"}));
+  ASSERT_EQ(fakevlc::CallsNamed("set_time").size(), 1u);
+  EXPECT_EQ(fakevlc::CallsNamed("set_time").at(0).arg, Hold) << "back on the hold point's frame";
 }
