@@ -5,6 +5,7 @@
 #include "options.h"
 #include "playback_state.h"
 #include "quiet_alsa.h"
+#include "quiet_terminal.h"
 #include "screens.h"
 #include "shell.h"
 #include "startup.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", NoSuchScreenText(options.screen, screens).c_str());
       return 2;
     }
+    // From libVLC's start to after its release with the form.
+    const QuietTerminal quiet(options.verbose);
     TrfMain form;
     rfMain = &form;
     if (!options.screen.empty()) form.UseScreen(QString::fromStdString(screens[chosen].name));

@@ -12,8 +12,8 @@ namespace {
 class CommandLineEndToEnd : public EndToEnd {
  protected:
   // Plays file until its first frame, then closes the window; what it printed.
-  std::string PlayAndClose(std::vector<std::string> args) {
-    Launch(args);
+  std::string PlayAndClose(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+    Launch(args, env);
     const Window form = WaitForMainWindow();
     if (!form) return "";
     EXPECT_TRUE(WaitForFrame(x_->Geometry(Panel(form)), [](int64_t) { return true; }));
@@ -38,6 +38,29 @@ TEST_F(CommandLineEndToEnd, LibVlcAndAlsaKeepTheirLogsToThemselvesUnlessVerbose)
   const std::string verbose = PlayAndClose({TestMedia("tracks_640x480.mkv"), TenSecondsFit, "--verbose"});
   EXPECT_TRUE(HasLibVlcLine(verbose)) << verbose;
   EXPECT_NE(verbose.find("ALSA lib"), std::string::npos) << verbose;
+}
+
+// Libraries under libVLC write to standard error themselves: libvdpau on
+// every start where no VDPAU driver is installed, as on the test machines.
+// Played as a viewer plays it (a desktop session's runtime folder), nothing
+// reaches the terminal without --verbose; with it, they do.
+TEST_F(CommandLineEndToEnd, NothingReachesTheTerminalWhilePlayingUnlessVerbose) {
+  char runtime[] = "/tmp/tessovar-runtime-XXXXXX";
+  ASSERT_NE(mkdtemp(runtime), nullptr);  // 0700, as a session's is
+  const std::vector<std::string> session{std::string("XDG_RUNTIME_DIR=") + runtime};
+  const std::string quiet = PlayAndClose({TestMedia("v640x480.mp4"), TenSecondsFit}, session);
+  EXPECT_EQ(quiet, "");
+  const std::string verbose = PlayAndClose({TestMedia("v640x480.mp4"), TenSecondsFit, "--verbose"}, session);
+  bool vdpauDriver = false;  // libvdpau_<driver>.so; libvdpau_trace is none
+  std::error_code missing;
+  for (const auto& file : std::filesystem::directory_iterator("/usr/lib/x86_64-linux-gnu/vdpau", missing)) {
+    const std::string name = file.path().filename().string();
+    vdpauDriver = vdpauDriver || (name.rfind("libvdpau_", 0) == 0 && name.rfind("libvdpau_trace", 0) != 0);
+  }
+  if (!vdpauDriver) {
+    EXPECT_NE(verbose.find("Failed to open VDPAU backend"), std::string::npos) << verbose;
+  }
+  std::filesystem::remove_all(runtime);
 }
 
 TEST_F(CommandLineEndToEnd, HelpAndVersionAnswerWithoutAWindowOrADisplay) {
