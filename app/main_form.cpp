@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "audio_output_reopen.h"
 #include "hold_point_watcher.h"
 #include "key_mapping.h"
 #include "keyboard_commands.h"
@@ -110,6 +111,7 @@ void TrfMain::CoverChosenScreen() {
 }
 
 TrfMain::~TrfMain() {
+  soundServer_.reset();  // its reopening done before the player goes
   PictureClockOnMoves(nullptr);
   mpris_.reset();
   screenSaver_.reset();
@@ -119,6 +121,7 @@ TrfMain::~TrfMain() {
 void TrfMain::StartDesktopIntegration(bool verbose) {
   screenSaver_ = std::make_unique<ScreenSaverInhibitor>();
   mpris_ = std::make_unique<MprisService>(verbose, [this] { FollowPicture(); });
+  soundServer_ = std::make_unique<SoundServerWatch>(verbose, ReopenAudioOutput);
   // Posted to the form: its destructor drops what is still queued, and
   // detaches the player's events before that.
   PictureClockOnMoves([] {

@@ -6,6 +6,7 @@
 
 #include "mpris_service.h"
 #include "screen_saver_inhibitor.h"
+#include "sound_server_watch.h"
 
 class QFileDialog;
 class QScreen;
@@ -25,7 +26,8 @@ class TrfMain : public QWidget {
   // away and back when it returns.
   void UseScreen(const QString& name);
   QScreen* ChosenScreen() const;
-  // Once the programme plays: the screen kept on while it moves, and MPRIS.
+  // Once the programme plays: the screen kept on while it moves, MPRIS, and
+  // the sound brought back when the sound server returns.
   void StartDesktopIntegration(bool verbose);
 
   QWidget* rrView;  // its native window is the player's video surface
@@ -53,6 +55,7 @@ class TrfMain : public QWidget {
   QTimer* screenSettle_;
   std::unique_ptr<ScreenSaverInhibitor> screenSaver_;
   std::unique_ptr<MprisService> mpris_;
+  std::unique_ptr<SoundServerWatch> soundServer_;
 };
 
 extern TrfMain* rfMain;

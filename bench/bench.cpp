@@ -12,6 +12,7 @@
 #include "interaction.h"
 #include "mpris_position.h"
 #include "screen_change.h"
+#include "sound_return.h"
 #include "stalled_desktop.h"
 #include "x11_session.h"
 #include "xvfb.h"
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: bench VIDEO BARE_PLAYER [--outputs VIDEO720 VIDEO1080] "
-                 "[playback|keys|holds|edges|outputs|mpris|stall|screens ...]\n");
+                 "[playback|keys|holds|edges|outputs|mpris|stall|screens|sound ...]\n");
     return 2;
   }
   const std::string video = argv[1], bare = argv[2];
@@ -208,6 +209,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "measuring screen changes...\n");
     screenChange = MeasureScreenChange(shared);
   }
+  SoundReturn soundReturn;
+  if (part("sound")) {
+    std::fprintf(stderr, "measuring the sound server's return...\n");
+    soundReturn = MeasureSoundReturn(shared, 5);
+  }
   std::filesystem::remove(shared);
   if (part("playback")) PrintPlayback(players, costs);
   auto row = [](const std::string& what, const std::vector<double>& v, double unit = 1) {
@@ -221,6 +227,12 @@ int main(int argc, char** argv) {
   if (part("keys")) row("key to frame, ms", keyToFrame);
   if (part("mpris")) row("MPRIS Position - picture, ms", mprisPosition);
   if (part("screens")) row("screen change to window on it, ms", screenChange);
+  if (part("sound")) {
+    std::printf("\na private PulseAudio killed and started again on its socket:\n");
+    row("heard again after the return, ms", soundReturn.heardAgainMs);
+    row("longest frame on screen then, ms", soundReturn.returnGapMs);
+    row("  in ordinary playback, ms", soundReturn.ordinaryGapMs);
+  }
   if (part("stall")) {
     std::printf("\nthe screen saver's service, on a private session bus:\n");
     row("Right after going on, ms: answers", keyAnswering);

@@ -10,6 +10,15 @@ mkdir -p "$dir"
 # material before the programme, played at offset 2000.
 "$make_video" "$dir/programme.mp4" 4356000 320x240 0 0 10
 "$make_video" "$dir/programme_lead_in.mp4" 4358000 320x240 0 2000
+# The programme with two audio tracks, sines of 330 and 550 Hz, for the
+# sound server's tests.
+if [ ! -s "$dir/programme_tracks.mkv" ]; then
+  ffmpeg -nostdin -loglevel error -y -i "$dir/programme.mp4" \
+    -f lavfi -i "sine=frequency=330:sample_rate=22050:duration=4356" \
+    -f lavfi -i "sine=frequency=550:sample_rate=22050:duration=4356" \
+    -map 0:v -map 1:a -map 2:a -c:v copy -c:a aac -b:a 32k -t 4356 "$dir/programme_tracks.part.mkv"
+  mv "$dir/programme_tracks.part.mkv" "$dir/programme_tracks.mkv"
+fi
 # Short files, played with an offset that makes their length fit:
 # at -4296000 the length window is 59564 to 60564 ms.
 "$make_video" "$dir/fit_0.mp4" 60000 320x240 0

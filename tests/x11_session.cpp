@@ -1,5 +1,7 @@
 #include "x11_session.h"
 
+#include <algorithm>
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -219,6 +221,12 @@ Program::Program(const std::vector<std::string>& args,
     for (const std::string& extra : extraEnvironment) replaced = replaced || named(*e, extra);
     if (!replaced) env.emplace_back(*e);
   }
+  // No sound server, as the test machines have none, unless a test names
+  // one of its own: PulseAudio is installed for those tests, and libpulse
+  // must not start it by itself for the others.
+  const std::string noServer = "PULSE_SERVER=unix:/nonexistent/tessovar-tests/native";
+  if (std::none_of(env.begin(), env.end(), [&](const std::string& e) { return named(e, noServer); }))
+    env.push_back(noServer);
   std::vector<char*> envp, argv{const_cast<char*>(binary.c_str())};
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

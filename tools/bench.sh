@@ -6,8 +6,9 @@
 # soon the window follows a screen that changes size; then the Windows
 # build's hold timer under wine, the size of what a Windows viewer
 # downloads, and the installer's silent install and uninstall. Naming parts
-# (playback, keys, holds, edges, outputs, mpris, stall, screens, windows)
-# measures only those. Rendering that video the first time takes several
+# (playback, keys, holds, edges, outputs, mpris, stall, screens, sound, windows)
+# measures only those (sound: the sound server going away and coming back).
+# Rendering that video the first time takes several
 # minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -6,9 +6,10 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libvlc-dev vlc-plugin-base vlc-plugin-video-output
-  qt6-base-dev libx11-dev libxtst-dev libxfixes-dev libgl-dev libasound2-dev libxss-dev
+  qt6-base-dev libx11-dev libxtst-dev libxfixes-dev libgl-dev libasound2-dev libpulse-dev libxss-dev
   googletest libgtest-dev libgmock-dev gdb
   ffmpeg fonts-dejavu-core
+  pulseaudio pulseaudio-utils
   dbus-daemon libglib2.0-bin xvfb xserver-xephyr xserver-xorg-core xserver-xorg-video-dummy xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick
   tesseract-ocr librsvg2-bin
   dpkg-dev file lintian appstream desktop-file-utils
