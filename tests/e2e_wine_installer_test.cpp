@@ -152,6 +152,28 @@ class Installer : public ::testing::Test {
     return unix;
   }
 
+  // The installed program plays programme.mp4 of the test's folder through
+  // the stand-in the registry names; wine is left with nothing running.
+  void ExpectItPlays(const fs::path& program) {
+    const fs::path log = folder_ / "calls.log";
+    {
+      Program playing({program.string(), WindowsPath(folder_ / "programme.mp4")},
+                      {"WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all",
+                       "TESSOVAR_STANDIN_LOG=" + WindowsPath(log)},
+                      WINE_RUN);
+      EXPECT_TRUE(WaitFor(
+          [&] {
+            std::ifstream calls(log);
+            for (std::string line; std::getline(calls, line);)
+              if (line == "set_time 0") return true;
+            return false;
+          },
+          30s))
+          << playing.Log();
+    }
+    Shell("wineserver -k");
+  }
+
   std::unique_ptr<Xvfb> server_;
   std::unique_ptr<X11Session> x_;
   fs::path folder_, prefix_;
@@ -227,23 +249,7 @@ TEST_F(Installer, InstallsForTheUserOverAnOlderVersionPlaysAndUninstallsCleanly)
   ASSERT_EQ(Wine("reg add 'HKLM\\SOFTWARE\\VideoLAN\\VLC' /v InstallDir /t REG_SZ /d '" +
                  WindowsPath(vlc) + "' /f /reg:64"),
             0);
-  {
-    const fs::path log = folder_ / "calls.log";
-    Program program({(folder / "tessovar.exe").string(), WindowsPath(folder_ / "programme.mp4")},
-                    {"WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all",
-                     "TESSOVAR_STANDIN_LOG=" + WindowsPath(log)},
-                    WINE_RUN);
-    EXPECT_TRUE(WaitFor(
-        [&] {
-          std::ifstream calls(log);
-          for (std::string line; std::getline(calls, line);)
-            if (line == "set_time 0") return true;
-          return false;
-        },
-        30s))
-        << program.Log();
-  }
-  Shell("wineserver -k");
+  ExpectItPlays(folder / "tessovar.exe");
   Wine("reg delete 'HKLM\\SOFTWARE\\VideoLAN' /f /reg:64");
 
   // The silent uninstall takes away what the install wrote, and only that.
@@ -325,22 +331,8 @@ TEST_F(Installer, InstallsTheProgramTheViewersVlcNeedsAndReplacesTheOther) {
   ASSERT_EQ(WineToTheEnd("'" + std::string(SetupUnderTest()) + "' /S"), 0);
   ASSERT_EQ(Bits(installed()), 32);
   if (WineRuns32Bit()) {
-    const fs::path log = folder_ / "calls.log";
     std::ofstream(folder_ / "programme.mp4") << "stands in for a video";
-    Program program({installed().string(), WindowsPath(folder_ / "programme.mp4")},
-                    {"WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all",
-                     "TESSOVAR_STANDIN_LOG=" + WindowsPath(log)},
-                    WINE_RUN);
-    EXPECT_TRUE(WaitFor(
-        [&] {
-          std::ifstream calls(log);
-          for (std::string line; std::getline(calls, line);)
-            if (line == "set_time 0") return true;
-          return false;
-        },
-        30s))
-        << program.Log();
-    Shell("wineserver -k");
+    ExpectItPlays(installed());
   } else {
     std::cout << "the 32-bit program is not played: 32-bit programs do not run here\n";
   }
