@@ -140,10 +140,17 @@ TEST_F(DesktopEndToEnd, AScreenSaverThatNeverAnswersHoldsUpNothing) {
   ASSERT_TRUE(WaitFor([&] { return saver.Log().find("ready") != std::string::npos; }, 5s));
   Play({TestMedia("programme.mp4")});
   ApproachTheHold();
-  // Paused and going on about a second before the hold: each going on asks
-  // the saver again, and nothing may wait for its answer.
-  ASSERT_TRUE(WaitForFrame(video_, [](int64_t t) { return t >= HoldBeforeStage7 - 1400; }, 15s));
+  // Paused and going on a few seconds before the hold: each going on asks
+  // the saver again, and nothing may wait for its answer. The second Space
+  // waits for the pause to show: libVLC's toggle reads a state its input
+  // thread sets, so two toggles sent within the same instant both pause.
+  ASSERT_TRUE(WaitForFrame(video_, [](int64_t t) { return t >= HoldBeforeStage7 - 3000; }, 15s));
   x_->PressKeysym("space");
+  ASSERT_TRUE(WaitFor([&] {
+    const auto first = ReadTimecode(x_->Grab(), video_);
+    std::this_thread::sleep_for(350ms);  // three frames of the 10 fps programme
+    return first && first == ReadTimecode(x_->Grab(), video_);
+  }, 2s)) << "Space did not pause";
   x_->PressKeysym("space");
   const std::optional<int64_t> held = Held();
   ASSERT_TRUE(held.has_value()) << "played on past the hold";
