@@ -146,11 +146,7 @@ TEST_F(DesktopEndToEnd, AScreenSaverThatNeverAnswersHoldsUpNothing) {
   // thread sets, so two toggles sent within the same instant both pause.
   ASSERT_TRUE(WaitForFrame(video_, [](int64_t t) { return t >= HoldBeforeStage7 - 3000; }, 15s));
   x_->PressKeysym("space");
-  ASSERT_TRUE(WaitFor([&] {
-    const auto first = ReadTimecode(x_->Grab(), video_);
-    std::this_thread::sleep_for(350ms);  // three frames of the 10 fps programme
-    return first && first == ReadTimecode(x_->Grab(), video_);
-  }, 2s)) << "Space did not pause";
+  ASSERT_TRUE(Held()) << "Space did not pause";
   x_->PressKeysym("space");
   const std::optional<int64_t> held = Held();
   ASSERT_TRUE(held.has_value()) << "played on past the hold";
