@@ -21,8 +21,9 @@ constexpr int ApproachesPerHold = 5;
 
 }  // namespace
 
-std::vector<double> MeasureKeyToFrame(const std::string& video, const TessovarOptions& options) {
-  Session s(video, options);
+std::vector<double> MeasureKeyToFrame(const std::string& video, const TessovarOptions& options,
+                                      const Runner& runner) {
+  Session s(video, options, {}, runner);
   std::vector<double> ms;
   if (!s.Ready()) return ms;
   for (int i = 0; i < 6; ++i) {
@@ -36,7 +37,8 @@ std::vector<double> MeasureKeyToFrame(const std::string& video, const TessovarOp
   return ms;
 }
 
-std::vector<HoldStops> MeasureHoldOvershoot(const std::string& video, const TessovarOptions& options) {
+std::vector<HoldStops> MeasureHoldOvershoot(const std::string& video, const TessovarOptions& options,
+                                            const Runner& runner) {
   struct Approach {
     const char* name;
     int64_t hold;
@@ -51,7 +53,7 @@ std::vector<HoldStops> MeasureHoldOvershoot(const std::string& video, const Tess
   for (const Approach& a : approaches) {
     stops.push_back({a.name, {}});
     std::vector<double>& overshoot = stops.back().overshootMs;
-    Session s(video, options);  // a new run each: the gate is only ever undecided once
+    Session s(video, options, {}, runner);  // a new run each: the gate is only ever undecided once
     if (!s.Ready()) continue;
     for (const char* key : a.keys) s.Press(key);
     for (int i = 0; i < ApproachesPerHold; ++i) {

@@ -4,6 +4,7 @@
 // benchmark does to it: keys, and frames read off the screen.
 
 #include <chrono>
+#include <cstdlib>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -21,14 +22,22 @@ inline double MsSince(std::chrono::steady_clock::time_point start) {
 class Session {
  public:
   Session(const std::string& video, const TessovarOptions& options,
-          const std::vector<std::string>& environment = {})
-      : program_(Arguments(video, options), environment) {
+          const std::vector<std::string>& environment = {}, const Runner& runner = {})
+      : runner_(runner),
+        program_(Arguments(video, options, runner), Environment(environment, runner),
+                 runner.command.empty() ? Program::TessovarBinary() : runner.command.front()) {
     screen_ = x_.Geometry(DefaultRootWindow(x_.display()));
     Window form = 0;
     WaitFor([&] { return (form = x_.FindViewable("Tessovar", 800, 800)) != 0; }, std::chrono::seconds(15));
     ready_ = form && WaitFor([&] { return Time().has_value(); }, std::chrono::seconds(15));
     if (ready_) x_.Focus(form);
   }
+  ~Session() {
+    program_.Stop();
+    if (!runner_.cleanUp.empty()) std::system(runner_.cleanUp.c_str());
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
   bool Ready() const { return ready_; }
 
   std::optional<int64_t> Time() {
@@ -71,12 +80,20 @@ class Session {
   }
 
  private:
-  static std::vector<std::string> Arguments(const std::string& video, const TessovarOptions& options) {
-    std::vector<std::string> args{video};
+  static std::vector<std::string> Arguments(const std::string& video, const TessovarOptions& options,
+                                            const Runner& runner) {
+    std::vector<std::string> args;
+    if (!runner.command.empty()) args.assign(runner.command.begin() + 1, runner.command.end());
+    args.push_back(video);
     args.insert(args.end(), options.begin(), options.end());
     return args;
   }
+  static std::vector<std::string> Environment(std::vector<std::string> environment, const Runner& runner) {
+    environment.insert(environment.end(), runner.environment.begin(), runner.environment.end());
+    return environment;
+  }
 
+  Runner runner_;
   Xvfb server_;
   X11Session x_;
   Program program_;

@@ -160,6 +160,8 @@ void ReportFailure(bool offsetGiven) {
   }
   Playback.Playing = 0;
   ShellHideMainForm();
+  // Word for word where it can be copied from, or read by a script.
+  if (Playback.VlcVerbose) std::fprintf(stderr, "tessovar: %s\n", text.c_str());
   ShellMessageBox(text.c_str(), ProgrammeTitle);
   ShellTerminate();
   Playback.ErrorCode = outcome::Success;

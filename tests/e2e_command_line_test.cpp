@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include "e2e_support.h"
-#include "ocr.h"
 
 namespace {
 
@@ -93,27 +92,27 @@ TEST_F(CommandLineEndToEnd, AVideoNamedLikeAnOptionIsStillTheVideo) {
   EXPECT_EQ(log.find("Usage:"), std::string::npos) << log;
 }
 
-// The box says what was measured and which offset would make the file fit.
+// The box says what was measured and which offset would make the file fit;
+// --verbose writes its text, word for word, where the program was started.
 TEST_F(CommandLineEndToEnd, WrongLengthBoxShowsTheLengthAndTheOffsetThatFits) {
   struct Case {
     std::vector<std::string> args;
-    std::vector<std::string> says;
+    std::string says;
   } cases[] = {
-      {{TestMedia("programme_lead_in.mp4")}, {"1:12:38.000", "extra 2.0", "offset 2000"}},
-      {{TestMedia("fit_0.mp4"), "2500"}, {"0:01:00.000", "offset 2500", "4296.0", "-4296000"}},
+      {{TestMedia("programme_lead_in.mp4")},
+       "The file is 1:12:38.000 long.\n"
+       "If the extra 2.0 s come before the programme, start it with the offset 2000: tessovar <file> 2000"},
+      {{TestMedia("fit_0.mp4"), "2500"},
+       "The file is 0:01:00.000 long, which does not fit the offset 2500 that was given.\n"
+       "4296.0 s shorter than the programme; if its start is missing: tessovar <file> -4296000"},
   };
-  for (const Case& c : cases) {
+  for (Case& c : cases) {
+    c.args.push_back("--verbose");
     Launch(c.args);
-    Window box = 0;
-    ASSERT_TRUE(WaitFor([&] { return (box = x_->FindViewable("Tessovar", 1, 799)) != 0; }, 10s));
-    std::this_thread::sleep_for(300ms);  // drawn
-    // The box wraps its lines where it likes.
-    const std::string text =
-        std::regex_replace(ReadScreenText(*x_, x_->Geometry(box), false), std::regex("\\s+"), " ");
-    EXPECT_NE(text.find("Video Length Not 1h12:36"), std::string::npos) << text;
-    for (const std::string& part : c.says) EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
     AnswerMessageBox();
     ExpectCleanExit();
+    const std::string said = "tessovar: ERROR: Video Length Not 1h12:36 !\n" + c.says + "\n";
+    EXPECT_NE(program_->Log().find(said), std::string::npos) << said << "\nin\n" << program_->Log();
   }
 }
 

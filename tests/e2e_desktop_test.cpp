@@ -4,6 +4,7 @@
 // saver with a short timeout), and MPRIS, spoken to with gdbus.
 #include <regex>
 
+#include "e2e_programme.h"
 #include "e2e_support.h"
 #include "session_bus.h"
 
@@ -11,8 +12,9 @@
 
 namespace {
 
+using namespace e2e;
+
 const std::string Mpris = "org.mpris.MediaPlayer2.tessovar";
-constexpr int64_t HoldBeforeStage7 = 2828036;
 
 class DesktopEndToEnd : public EndToEnd {
  protected:
@@ -59,22 +61,7 @@ class DesktopEndToEnd : public EndToEnd {
     return *monitor_;
   }
 
-  // Two readings a second apart that agree: the picture holds. A pause asked
-  // for a moment ago may still let the frame prepared ahead through, so the
-  // first pair that agrees within a few seconds counts.
-  std::optional<int64_t> Held() {
-    std::optional<int64_t> held;
-    WaitFor(
-        [&] {
-          const auto first = ReadTimecode(x_->Grab(), video_);
-          std::this_thread::sleep_for(1200ms);
-          const auto second = ReadTimecode(x_->Grab(), video_);
-          if (first && second && *first == *second) held = first;
-          return held.has_value();
-        },
-        3s);
-    return held;
-  }
+  std::optional<int64_t> Held() { return EndToEnd::Held(video_, 3s); }
   bool Moving() {
     const auto first = ReadTimecode(x_->Grab(), video_);
     std::this_thread::sleep_for(700ms);
@@ -128,7 +115,8 @@ TEST_F(DesktopEndToEnd, TheScreenStaysOnWhileThePictureMovesAndOnlyThen) {
   ASSERT_TRUE(WaitFor([&] { return Count(saver.Log(), held) == 3; }, 3s)) << saver.Log();
   x_->PressKeysym("Escape");
   ExpectCleanExit();
-  std::this_thread::sleep_for(300ms);
+  // The stand-in logs a call once the bus has brought it.
+  WaitFor([&] { return Count(saver.Log(), "UnInhibit") >= 3; }, 3s);
   EXPECT_EQ(Count(saver.Log(), "UnInhibit"), 3) << "each released once:\n" << saver.Log();
   EXPECT_EQ(Count(saver.Log(), "(^|\n)Inhibit /"), 3) << saver.Log();
 }

@@ -3,21 +3,12 @@
 // code in the frame on screen.
 #include <cstdlib>
 
+#include "e2e_programme.h"
 #include "e2e_support.h"
 
 namespace {
 
-constexpr int64_t Stage2 = 423173;
-constexpr int64_t Stage3 = 800551;
-constexpr int64_t Stage6 = 2012137;
-constexpr int64_t Stage7 = 2834084;
-constexpr int64_t HoldBeforeStage7 = 2828036;
-constexpr int64_t ExitSegment2 = 3698156;
-constexpr int64_t FinaleStart = 4257883;
-constexpr int64_t Length = 4356000;
-constexpr int64_t FrameMs = 100;  // the programme test video runs at 10 fps
-constexpr int64_t EndOfExitWindow2 = 798088;
-constexpr int64_t ExitSegment3 = 3783825;
+using namespace e2e;
 
 class PlaybackEndToEnd : public EndToEnd {
  protected:

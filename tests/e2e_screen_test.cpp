@@ -4,11 +4,13 @@
 // the dummy driver, two RandR outputs side by side).
 #include <regex>
 
+#include "e2e_programme.h"
 #include "e2e_support.h"
 
 namespace {
 
-constexpr int64_t HoldBeforeStage7 = 2828036;
+using namespace e2e;
+
 
 class ScreenEndToEnd : public EndToEnd {
  protected:

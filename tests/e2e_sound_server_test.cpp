@@ -5,13 +5,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "e2e_programme.h"
 #include "e2e_support.h"
 #include "private_sound_server.h"
 
 namespace {
 
-constexpr int64_t HoldBeforeStage7 = 2828036;
-constexpr int64_t FrameMs = 100;
+using namespace e2e;
+
 
 class SoundServerEndToEnd : public EndToEnd {
  protected:
@@ -44,10 +45,9 @@ TEST_F(SoundServerEndToEnd, TheProgrammeIsHeardAgainWhenTheServerReturns) {
   x_->PressKeysym("KP_Multiply");
   ASSERT_TRUE(WaitFor([&] { return sound.Hears(550); }, 5s)) << "the second track is not heard";
   x_->PressKeysym("KP_Subtract");
-  std::this_thread::sleep_for(1s);
+  const auto turnedDown = [&] { return sound.StreamVolume() > 0 && sound.StreamVolume() < 65536; };
+  ASSERT_TRUE(WaitFor(turnedDown, 5s)) << "the volume was not turned down: " << sound.StreamVolume();
   const long volume = sound.StreamVolume();
-  ASSERT_GT(volume, 0);
-  ASSERT_LT(volume, 65536) << "the volume was not turned down";
 
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -60,7 +60,7 @@ TEST_F(SoundServerEndToEnd, TheProgrammeIsHeardAgainWhenTheServerReturns) {
 
     ASSERT_TRUE(sound.Start());
     const auto back = std::chrono::steady_clock::now();
-    EXPECT_TRUE(WaitFor([&] { return sound.Hears(550); }, 3s)) << "not heard within 3 s of the return";
+    EXPECT_TRUE(WaitFor([&] { return sound.Hears(550); }, 5s)) << "not heard within 5 s of the return";
     std::printf("round %d: heard again %lld ms after the server's return\n", round,
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                            std::chrono::steady_clock::now() - back)

@@ -73,6 +73,23 @@ class EndToEnd : public ::testing::Test {
     return seen;
   }
 
+  // Two readings 1.2 s apart that agree: the picture holds, on that frame.
+  // A pause asked for a moment ago may still let the frame prepared ahead
+  // through, so the first pair that agrees in time counts.
+  std::optional<int64_t> Held(const Rect& video, std::chrono::milliseconds timeout) {
+    std::optional<int64_t> held;
+    WaitFor(
+        [&] {
+          const auto first = ReadTimecode(x_->Grab(), video);
+          std::this_thread::sleep_for(1200ms);
+          const auto second = ReadTimecode(x_->Grab(), video);
+          if (first && second && *first == *second) held = first;
+          return held.has_value();
+        },
+        timeout);
+    return held;
+  }
+
   // Dismisses the modal message box, which must appear, with its OK button.
   void AnswerMessageBox() {
     Window box = 0;

@@ -19,7 +19,9 @@
 #include <sstream>
 #include <vector>
 
-#include "ocr.h"
+#include "wine_dialog.h"
+#include "windows_libvlc.h"
+#include "wine_support.h"
 #include "x11_session.h"
 #include "xvfb.h"
 
@@ -30,7 +32,7 @@ namespace {
 
 const std::string UninstallKey = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tessovar";
 
-bool WineRuns32Bit() { return std::system("'" WINE_RUN "' --can-run-32-bit >/dev/null") == 0; }
+bool WineRuns32Bit() { return WhyNo32BitWine().empty(); }
 
 // The installers under test: the viewers' own where wine runs them.
 const char* SetupUnderTest() { return WineRuns32Bit() ? TESSOVAR_SETUP : TESSOVAR_SETUP_AMD64_STUB; }
@@ -56,7 +58,12 @@ class Installer : public ::testing::Test {
     ASSERT_NE(mkdtemp(folder), nullptr);
     folder_ = folder;
     prefix_ = folder_ / "prefix";
-    ASSERT_EQ(WineToTheEnd("cmd /c exit"), 0) << "no prefix";
+    // What wine says when a prefix cannot be made.
+    const fs::path said = folder_ / "boot.log";
+    const int booted = Shell("sh -c \"'" WINE_RUN "' cmd /c exit 2>'" + said.string() + "'\"");
+    Shell("wineserver -w");
+    std::ifstream log(said);
+    ASSERT_EQ(booted, 0) << "no prefix:\n" << std::string(std::istreambuf_iterator<char>(log), {});
     if (!WineRuns32Bit())
       std::cout << "32-bit programs do not run here: testing " << fs::path(SetupUnderTest()).filename() << "\n";
   }
@@ -67,23 +74,8 @@ class Installer : public ::testing::Test {
     fs::remove_all(folder_);
   }
 
-  // A command with the prefix's environment; its status once wine is idle.
-  int Shell(const std::string& command, std::string* output = nullptr) {
-    const std::string line = "WINEPREFIX='" + prefix_.string() +
-                             "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' " + command +
-                             " 2>/dev/null";
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    std::string text;
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    const int status = pclose(pipe);
-    if (output) *output = text;
-    return status;
-  }
-  int Wine(const std::string& command, std::string* output = nullptr) {
-    return Shell("'" WINE_RUN "' " + command, output);
-  }
+  int Shell(const std::string& command, std::string* output = nullptr) { return InPrefix(prefix_, command, output); }
+  int Wine(const std::string& command, std::string* output = nullptr) { return WineIn(prefix_, command, output); }
   // A setup program or an uninstaller, which goes on in a copy of itself:
   // done once wine has nothing left to run.
   int WineToTheEnd(const std::string& command) {
@@ -139,12 +131,6 @@ class Installer : public ::testing::Test {
     return only;
   }
 
-  static std::string WindowsPath(const fs::path& path) {
-    std::string windows = "Z:" + path.string();
-    for (char& c : windows)
-      if (c == '/') c = '\\';
-    return windows;
-  }
   fs::path UnixPath(const std::string& windows) {
     std::string unix;
     Shell("winepath -u '" + windows + "'", &unix);
@@ -246,9 +232,7 @@ TEST_F(Installer, InstallsForTheUserOverAnOlderVersionPlaysAndUninstallsCleanly)
   fs::create_directories(vlc);
   fs::copy_file(STANDIN_LIBVLC_64, vlc / "libvlc.dll");
   std::ofstream(folder_ / "programme.mp4") << "stands in for a video";
-  ASSERT_EQ(Wine("reg add 'HKLM\\SOFTWARE\\VideoLAN\\VLC' /v InstallDir /t REG_SZ /d '" +
-                 WindowsPath(vlc) + "' /f /reg:64"),
-            0);
+  ASSERT_EQ(RegisterVlc(prefix_, 64, WindowsPath(vlc)), 0);
   ExpectItPlays(folder / "tessovar.exe");
   Wine("reg delete 'HKLM\\SOFTWARE\\VideoLAN' /f /reg:64");
 
@@ -269,19 +253,25 @@ TEST_F(Installer, InstallsForTheUserOverAnOlderVersionPlaysAndUninstallsCleanly)
 // program's own words, and installs anyway.
 TEST_F(Installer, SaysOnceThatVlcIsMissingAndInstallsAnyway) {
   Program setup({SetupUnderTest()}, {"WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all"}, WINE_RUN);
-  Window page = 0;
   // NSIS titles its pages "Tessovar Setup " and its boxes "Tessovar Setup".
-  ASSERT_TRUE(WaitFor([&] { return (page = x_->FindViewable("Tessovar Setup ")) != 0; }, 30s))
-      << setup.Log();
-  std::this_thread::sleep_for(1s);  // drawn, the Install button the default
+  // The folder's page is up once its Install button is, the default one.
+  const auto hasInstallButton = [&] {
+    const std::optional<DialogText> page = ReadDialog(prefix_.string(), "Tessovar Setup ", 30s);
+    return page && page->Of("Button").find("&Install") != std::string::npos;
+  };
+  ASSERT_TRUE(WaitFor(hasInstallButton, 60s)) << setup.Log();
+  Window page = 0;
+  ASSERT_TRUE(WaitFor([&] { return (page = x_->FindViewable("Tessovar Setup ")) != 0; }, 30s));
   x_->Focus(page);
   x_->PressKeysym("Return");
+  const std::optional<DialogText> said = ReadDialog(prefix_.string(), "Tessovar Setup", 30s);
+  ASSERT_TRUE(said) << "no message box";
+  EXPECT_EQ(said->Of("Static"),
+            "Tessovar needs VLC 3.0 (64-bit). Install it, or put libvlc.dll, libvlccore.dll and the plugins "
+            "folder beside tessovar.exe.")
+      << "no VLC on 64-bit Windows: the 64-bit program's words";
   Window box = 0;
-  ASSERT_TRUE(WaitFor([&] { return (box = x_->FindViewable("Tessovar Setup")) != 0; }, 30s))
-      << "no message box";
-  std::this_thread::sleep_for(500ms);
-  const std::string text = ReadScreenText(*x_, x_->Geometry(box), false);
-  EXPECT_NE(text.find("needs VLC 3.0"), std::string::npos) << text;
+  ASSERT_TRUE(WaitFor([&] { return (box = x_->FindViewable("Tessovar Setup")) != 0; }, 30s));
   x_->Focus(box);
   x_->PressKeysym("Return");
   EXPECT_TRUE(WaitFor([&] { return !Values(UninstallKey).empty(); }, 20s)) << "not installed";
@@ -299,11 +289,7 @@ TEST_F(Installer, InstallsTheProgramTheViewersVlcNeedsAndReplacesTheOther) {
   fs::copy_file(STANDIN_LIBVLC_64, vlc64 / "libvlc.dll");
   fs::copy_file(STANDIN_LIBVLC_32, vlc32 / "libvlc.dll");
   auto registerVlc = [&](int bits, bool present) {
-    const std::string key = "'HKLM\\SOFTWARE\\VideoLAN\\VLC'", view = " /reg:" + std::to_string(bits);
-    const fs::path& folder = bits == 64 ? vlc64 : vlc32;
-    return present ? Wine("reg add " + key + " /v InstallDir /t REG_SZ /d '" + WindowsPath(folder) +
-                          "' /f" + view)
-                   : Wine("reg delete " + key + " /f" + view);
+    return RegisterVlc(prefix_, bits, present ? WindowsPath(bits == 64 ? vlc64 : vlc32) : "");
   };
   auto installed = [&] { return UnixPath(Values(UninstallKey)["InstallLocation"].substr(7)) / "tessovar.exe"; };
   auto uninstall = [&] {
@@ -361,6 +347,40 @@ TEST_F(Installer, InstallsTheProgramTheViewersVlcNeedsAndReplacesTheOther) {
   registerVlc(32, false);
   EXPECT_EQ(LinesOnlyIn(before, UsersRegistry()), "") << "gone from the prefix";
   EXPECT_EQ(LinesOnlyIn(UsersRegistry(), before), "") << "left in the prefix";
+}
+
+// With the viewer's real VLC 3 registered, of either architecture, the
+// installer installs the program that VLC needs and the installed program
+// plays through it: the test programme's frames show in the panel.
+TEST_F(Installer, TheInstalledProgramPlaysThroughTheViewersRealVlc) {
+  if (WindowsLibVlcRoot().empty())
+    GTEST_SKIP() << "No libVLC for Windows to test with: set TESSOVAR_WINDOWS_LIBVLC to a folder with win64/ "
+                    "and win32/ as VLC lays them out.";
+  fs::create_symlink(TestMedia("programme.mp4"), folder_ / "programme.mp4");
+  for (const int bits : {64, 32}) {
+    SCOPED_TRACE(std::to_string(bits) + "-bit VLC");
+    if (bits == 32 && !WineRuns32Bit()) {
+      std::cout << "the 32-bit VLC is not tried: 32-bit programs do not run here\n";
+      continue;
+    }
+    ASSERT_EQ(WhatWindowsLibVlcLacks(bits), "") << "the libVLC for Windows given is not whole";
+    ASSERT_TRUE(InstallWindowsLibVlc(prefix_, bits));
+    std::cout << "libVLC " << WindowsLibVlcVersion(prefix_, bits) << " (" << WindowsLibVlcFolder(bits).string()
+              << ")" << std::endl;
+    ASSERT_EQ(WineToTheEnd("'" + std::string(SetupUnderTest()) + "' /S"), 0);
+    const fs::path installed = UnixPath(Values(UninstallKey)["InstallLocation"].substr(7)) / "tessovar.exe";
+    EXPECT_EQ(Bits(installed), bits);
+    {
+      Program playing({installed.string(), WindowsPath(folder_ / "programme.mp4")},
+                      {"WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all"}, WINE_RUN);
+      const Rect panel{240, 180, 320, 240};  // a 320x240 picture on the 800x600 screen
+      EXPECT_TRUE(WaitFor([&] { return ReadTimecode(x_->Grab(), panel).has_value(); }, 40s))
+          << "no picture\n" << playing.Log();
+    }
+    Shell("wineserver -k");
+    ASSERT_EQ(WineToTheEnd(Values(UninstallKey)["QuietUninstallString"].substr(7)), 0);
+    RegisterVlc(prefix_, bits, "");
+  }
 }
 
 }  // namespace

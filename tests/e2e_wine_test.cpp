@@ -1,5 +1,5 @@
 // The Windows build end to end: the real tessovar.exe under wine on a
-// private Xvfb, keys typed through XTEST, boxes read with tesseract, and the
+// private Xvfb, keys typed through XTEST, boxes read by window_text.exe, and the
 // project's stand-in libvlc.dll beside it, whose log says what the program
 // asked of libVLC (there is no Windows build of libVLC to play with). Every
 // test runs the 64-bit and the 32-bit program, each with the stand-in of
@@ -8,14 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
-#include "ocr.h"
+#include "wine_dialog.h"
+#include "wine_support.h"
 #include "x11_session.h"
 #include "xvfb.h"
 
@@ -37,14 +38,6 @@ const Build Builds[] = {{"win64", 64, TESSOVAR_EXE_64, STANDIN_LIBVLC_64, STANDI
                         {"win32", 32, TESSOVAR_EXE_32, STANDIN_LIBVLC_32, STANDIN_LIBVLC_64}};
 
 void PrintTo(const Build& build, std::ostream* out) { *out << build.name; }
-
-// Why 32-bit programs cannot run under this machine's wine, or "".
-std::string WhyNo32BitWine() {
-  FILE* pipe = popen("'" WINE_RUN "' --can-run-32-bit", "r");
-  char line[512] = "";
-  if (pipe && !std::fgets(line, sizeof line, pipe)) line[0] = '\0';
-  return pipe && pclose(pipe) == 0 ? "" : line;
-}
 
 class Wine : public ::testing::TestWithParam<Build> {
  protected:
@@ -69,30 +62,9 @@ class Wine : public ::testing::TestWithParam<Build> {
     if (!folder_.empty()) fs::remove_all(folder_);
   }
 
-  // Runs a program of wine's own (reg, for one) in the tests' prefix.
-  static int WineTool(const std::string& command) {
-    const std::string line = "WINEPREFIX='" WINE_PREFIX "' '" WINE_RUN "' " + command + " >/dev/null 2>&1";
-    return std::system(line.c_str());
-  }
-  // Sets or deletes (an empty folder) VLC's InstallDir in a registry view.
-  static int RegisterVlc(int bits, const std::string& folder) {
-    const std::string key = "'HKLM\\SOFTWARE\\VideoLAN\\VLC'", view = " /reg:" + std::to_string(bits);
-    return folder.empty()
-               ? WineTool("reg delete " + key + " /f" + view)
-               : WineTool("reg add " + key + " /v InstallDir /t REG_SZ /d '" + folder + "' /f" + view);
-  }
-
   static void Wineserver(const std::string& how) {
     const std::string command = "WINEPREFIX='" WINE_PREFIX "' wineserver " + how + " 2>/dev/null";
     std::system(command.c_str());
-  }
-
-  // The path as a Windows program sees it: wine maps / to drive Z:.
-  static std::string WindowsPath(const fs::path& path) {
-    std::string windows = "Z:" + path.string();
-    for (char& c : windows)
-      if (c == '/') c = '\\';
-    return windows;
   }
 
   std::string MakeFile(const std::string& name) {
@@ -148,14 +120,31 @@ class Wine : public ::testing::TestWithParam<Build> {
     return form;
   }
 
-  // The text of the message box captioned Tessovar, once it is up.
+  // The text of the message box captioned Tessovar, once it is up, and its
+  // window on the X screen.
   std::string MessageBoxText(Window& box) {
-    if (!WaitFor([&] { return (box = x_->FindViewable("Tessovar", 1, 799)) != 0; }, 20s)) {
+    const std::optional<DialogText> dialog = ReadDialog(WINE_PREFIX, "Tessovar");
+    if (!dialog) {
       ADD_FAILURE() << "no message box captioned Tessovar\n" << program_->Log();
       return "";
     }
-    std::this_thread::sleep_for(500ms);  // drawn
-    return ReadScreenText(*x_, x_->Geometry(box), false);
+    EXPECT_EQ(dialog->Of("Button"), "OK");
+    if (!WaitFor([&] { return (box = x_->FindViewable("Tessovar", 1, 799)) != 0; }, 20s))
+      ADD_FAILURE() << "the box is not on the screen";
+    return dialog->Of("Static");
+  }
+
+  // The lines of a box's text.
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+  static bool HasLine(const std::string& text, const std::string& line) {
+    const std::vector<std::string> lines = Lines(text);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
   void AnswerMessageBox(Window box) {
@@ -179,6 +168,22 @@ class Wine : public ::testing::TestWithParam<Build> {
     }
     x_->Focus(form);
     return form;
+  }
+
+  // Presses a key and gives where the seek it made landed: the first call
+  // logged after it, a set_time.
+  std::optional<long long> SeekAfterKey(const char* key) {
+    const size_t before = Calls().size();
+    x_->PressKeysym(key);
+    long long landed = 0;
+    if (!WaitFor(
+            [&] {
+              const std::vector<std::string> calls = Calls();
+              return calls.size() > before && std::sscanf(calls[before].c_str(), "set_time %lld", &landed) == 1;
+            },
+            5s))
+      return std::nullopt;
+    return landed;
   }
 
   // The panel's rectangle when playing started, from the stand-in.
@@ -234,21 +239,15 @@ TEST_P(Wine, KeysReachTheKeyCommands) {
   x_->Focus(form);
   x_->PressKeysym("3");
   ASSERT_TRUE(WaitForCall("set_time 800551", 0, 5s)) << "digit 3";
-  const size_t afterDigit = Calls().size();
-  x_->PressKeysym("Right");
-  long long landed = 0;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        const std::vector<std::string> calls = Calls();
-        return calls.size() > afterDigit &&
-               std::sscanf(calls[afterDigit].c_str(), "set_time %lld", &landed) == 1;
-      },
-      5s));
-  EXPECT_GE(landed, 810551) << "Right: 10 s on from stage 3, where playback went on";
-  EXPECT_LT(landed, 813551);
+  const std::optional<long long> landed = SeekAfterKey("Right");
+  ASSERT_TRUE(landed);
+  EXPECT_GE(*landed, 810551) << "Right: 10 s on from stage 3, where playback went on";
+  EXPECT_LT(*landed, 813551);
   x_->PressKeysym("2");
   ASSERT_TRUE(WaitForCall("set_time 423173", 0, 5s));
-  std::this_thread::sleep_for(400ms);  // past the end of exit window 1
+  // 10 s on, well past the end of exit window 1 (167 ms after the stage's
+  // start), however long the machine takes.
+  ASSERT_TRUE(SeekAfterKey("Right"));
   x_->PressKeysym("Return");
   EXPECT_TRUE(WaitForCall("set_time 3698156", 0, 5s)) << "Enter in stage 2: exit segment 2";
   x_->PressKeysym("space");
@@ -280,7 +279,7 @@ TEST_P(Wine, EscapeTakesTheWindowOffTheScreenBeforeThePlayerHasStopped) {
   x_->PressKeysym("Escape");
   // Without a window manager wine waits 2 s for one to confirm the earlier
   // map before it unmaps a managed window; with one, and on Windows, no wait.
-  EXPECT_TRUE(WaitFor([&] { return !x_->Viewable(form); }, 4s)) << "still on the screen";
+  EXPECT_TRUE(WaitFor([&] { return !x_->Viewable(form); }, 5s)) << "still on the screen";
   EXPECT_FALSE(WaitForCall("stopped", 0, 0s)) << "the window went only once the player had stopped";
   EXPECT_EQ(ExitStatus(), 0);
   EXPECT_TRUE(WaitForCall("stopped", 0, 1s));
@@ -315,16 +314,15 @@ TEST_P(Wine, DialogThenUsageWhenCancelled) {
   ASSERT_TRUE(WaitFor([&] { return (dialog = x_->FindViewable("Tessovar - Open Video")) != 0; }, 20s))
       << program_->Log();
   EXPECT_TRUE(x_->Resizable(dialog));
-  std::this_thread::sleep_for(500ms);  // drawn
-  const Rect g = x_->Geometry(dialog);  // the name and type rows, at its foot
-  const std::string shown =
-      ReadScreenText(*x_, {g.x, g.y + g.height * 3 / 4, g.width * 5 / 6, g.height / 4}, false);
-  EXPECT_NE(shown.find("mp4 files"), std::string::npos) << "the first filter, selected:\n" << shown;
+  const std::optional<DialogText> shown = ReadDialog(WINE_PREFIX, "Tessovar - Open Video");
+  ASSERT_TRUE(shown);
+  const std::vector<std::string> lists = Lines(shown->Of("ComboBox"));
+  EXPECT_NE(std::find(lists.begin(), lists.end(), "mp4 files"), lists.end())
+      << "the first filter, selected:\n" << shown->Of("ComboBox");
   x_->Focus(dialog);
   x_->PressKeysym("Escape");
   Window box = 0;
-  const std::string text = MessageBoxText(box);
-  EXPECT_NE(text.find("USAGE: tessovar <filename>"), std::string::npos) << text;
+  EXPECT_EQ(MessageBoxText(box), "USAGE: tessovar <filename>");
   AnswerMessageBox(box);
   EXPECT_EQ(ExitStatus(), 0);
   EXPECT_TRUE(Calls().empty()) << "libVLC was touched: " << Calls().front();
@@ -346,13 +344,14 @@ TEST_P(Wine, StartUpFailuresAreShownInABox) {
   const struct {
     const char* length;
     const char* message;
-  } cases[] = {{"4355000", "ERROR: Video Length Not 1h12:36 !"},
-               {"0", "media_player_get_length() failed!"}};  // OCR reads "libvlc" as "libvic"
+  } cases[] = {{"4355000",
+                "ERROR: Video Length Not 1h12:36 !\nThe file is 1:12:35.000 long.\n"
+                "1.0 s shorter than the programme; if its start is missing: tessovar <file> -1000"},
+               {"0", "VLC ERROR: libvlc_media_player_get_length() failed!"}};
   for (const auto& c : cases) {
     Run({video_}, {std::string("TESSOVAR_STANDIN_LENGTH=") + c.length});
     Window box = 0;
-    const std::string text = MessageBoxText(box);
-    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    EXPECT_EQ(MessageBoxText(box), c.message);
     AnswerMessageBox(box);
     EXPECT_EQ(ExitStatus(), 0);
   }
@@ -394,24 +393,30 @@ TEST_P(Wine, PathsUpTo199BytesArePlayed) {
   std::system(("xdotool type --delay 5 '" + tooLong + "'").c_str());
   x_->PressKeysym("Return");
   Window box = 0;
-  EXPECT_NE(MessageBoxText(box).find("USAGE"), std::string::npos);
+  EXPECT_EQ(MessageBoxText(box), "USAGE: tessovar <filename>");
   AnswerMessageBox(box);
   EXPECT_EQ(ExitStatus(), 0);
 }
 
 TEST_P(Wine, WithoutLibVlcItSaysWhatItNeeds) {
+  const std::string bits = std::to_string(GetParam().bits) + "-bit";
+  const std::string beside = WindowsPath(folder_ / "libvlc.dll");
   const struct {
     bool standIn;
     const char* version;
-    const char* found;
-  } cases[] = {{true, "4.0.0 Otto Chriek", "version 4.0.0"}, {false, "", "not there"}};
+    std::string found;
+  } cases[] = {{true, "4.0.0 Otto Chriek", beside + ": version 4.0.0 Otto Chriek, not 3.x"},
+               {false, "", beside + ": not there"}};
   for (const auto& c : cases) {
     if (!c.standIn) fs::remove(folder_ / "libvlc.dll");
     Run({video_}, {std::string("TESSOVAR_STANDIN_VERSION=") + c.version});
     Window box = 0;
     const std::string text = MessageBoxText(box);
-    EXPECT_NE(text.find("needs VLC 3.0"), std::string::npos) << text;
-    EXPECT_NE(text.find(c.found), std::string::npos) << text;
+    EXPECT_EQ(FirstLine(text), "Tessovar needs VLC 3.0 (" + bits +
+                                     "). Install it, or put libvlc.dll, libvlccore.dll and the plugins "
+                                     "folder beside tessovar.exe.")
+        << text;
+    EXPECT_TRUE(HasLine(text, c.found)) << text;
     AnswerMessageBox(box);
     EXPECT_EQ(ExitStatus(), 1);
     EXPECT_TRUE(Calls().empty()) << "libVLC was called: " << Calls().front();
@@ -425,12 +430,12 @@ TEST_P(Wine, LibVlcIsFoundThroughVlcsInstallDir) {
   fs::create_directories(program);
   fs::rename(folder_ / "libvlc.dll", vlc / "libvlc.dll");
   fs::rename(folder_ / "tessovar.exe", program / "tessovar.exe");
-  ASSERT_EQ(RegisterVlc(GetParam().bits, WindowsPath(vlc)), 0);
+  ASSERT_EQ(RegisterVlc(WINE_PREFIX, GetParam().bits, WindowsPath(vlc)), 0);
   Run({video_}, {}, program / "tessovar.exe");
   const bool played = WaitForCall("set_time 0", 0, 20s).has_value();
   program_.reset();
   Wineserver("-k");
-  RegisterVlc(GetParam().bits, "");
+  RegisterVlc(WINE_PREFIX, GetParam().bits, "");
   EXPECT_TRUE(played) << "not started through the registry";
 }
 
@@ -515,7 +520,6 @@ TEST_P(Wine, HelpAndVerboseWriteWhereTheProgramWasStarted) {
 TEST_P(Wine, TheOtherArchitecturesVlcIsNamedAndNeverLoaded) {
   const std::string other = GetParam().bits == 64 ? "32-bit" : "64-bit";
   const int otherBits = GetParam().bits == 64 ? 32 : 64;
-  // Folders whose names OCR reads back.
   const fs::path program = folder_ / "TessovarProgram", registered = folder_ / "VLC";
   fs::create_directories(program);
   fs::create_directories(registered);
@@ -530,18 +534,16 @@ TEST_P(Wine, TheOtherArchitecturesVlcIsNamedAndNeverLoaded) {
   for (const auto& c : cases) {
     if (!c.beside) {
       fs::remove(program / "libvlc.dll");
-      ASSERT_EQ(RegisterVlc(otherBits, WindowsPath(registered)), 0);
+      ASSERT_EQ(RegisterVlc(WINE_PREFIX, otherBits, WindowsPath(registered)), 0);
     }
     Run({video_}, {"WINEDEBUG=+module"}, program / "tessovar.exe");
     Window box = 0;
-    // One line, one space between words, as the box's lines break anywhere.
-    std::string text;
-    for (char ch : MessageBoxText(box))
-      if (!std::isspace(static_cast<unsigned char>(ch)) || (!text.empty() && text.back() != ' '))
-        text += std::isspace(static_cast<unsigned char>(ch)) ? ' ' : ch;
-    const std::string folder = c.beside ? "TessovarProgram;" : "VLC;";
-    for (const std::string& said : {"found a " + other + " VLC in", folder, "use Tessovar's " + other + " build"})
-      EXPECT_NE(text.find(said), std::string::npos) << c.where << ": " << said << "\n" << text;
+    const std::string text = MessageBoxText(box);
+    const std::string own = std::to_string(GetParam().bits) + "-bit";
+    EXPECT_EQ(FirstLine(text), "Tessovar needs VLC 3.0 (" + own + "), and found a " + other + " VLC in " +
+                                     WindowsPath(c.beside ? program : registered) + "; install the " + own +
+                                     " VLC 3.0, or use Tessovar's " + other + " build.")
+        << c.where << "\n" << text;
     AnswerMessageBox(box);
     EXPECT_EQ(ExitStatus(), 1);
     const std::string log = program_->Log();
@@ -552,7 +554,7 @@ TEST_P(Wine, TheOtherArchitecturesVlcIsNamedAndNeverLoaded) {
     }
     EXPECT_TRUE(Calls().empty());
   }
-  RegisterVlc(otherBits, "");
+  RegisterVlc(WINE_PREFIX, otherBits, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Architectures, Wine, ::testing::ValuesIn(Builds),

@@ -27,6 +27,14 @@ add_library(standin_libvlc SHARED standin_libvlc.cpp ${TESSOVAR_LIBVLC_DEF})
 target_link_libraries(standin_libvlc PRIVATE vlc_headers)
 set_target_properties(standin_libvlc PROPERTIES OUTPUT_NAME libvlc PREFIX "")
 
+# The tests under wine read a dialog's words with window_text.exe, and ask
+# a real libVLC for Windows its version with libvlc_version.exe.
+add_executable(window_text window_text.cpp ${PROJECT_SOURCE_DIR}/win32/utf.cpp)
+target_include_directories(window_text PRIVATE ${PROJECT_SOURCE_DIR}/win32)
+add_executable(libvlc_version libvlc_version.cpp)
+target_link_options(window_text PRIVATE -municode)
+target_link_options(libvlc_version PRIVATE -municode)
+
 add_test(NAME windows_zip
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows_zip_test.sh ${TESSOVAR_ZIP} ${PROJECT_VERSION} ${TESSOVAR_BITS})
 set_tests_properties(windows_zip PROPERTIES LABELS package)

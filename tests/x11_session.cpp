@@ -105,6 +105,9 @@ std::vector<std::string> X11Session::StructureEvents(std::chrono::milliseconds t
 }
 
 void X11Session::Focus(Window window) {
+  // Only a window on the screen takes the focus (anything else is an X error
+  // that ends the test): one found a moment ago may be on its way there.
+  if (!WaitFor([&] { return Viewable(window); }, std::chrono::seconds(10))) return;
   XRaiseWindow(display_, window);
   XSetInputFocus(display_, window, RevertToParent, CurrentTime);
   XSync(display_, False);

@@ -5,7 +5,9 @@
 # mpv; keys and holds with a screen-saver service that never answers; how
 # soon the window follows a screen that changes size; then the Windows
 # build's hold timer under wine, the size of what a Windows viewer
-# downloads, and the installer's silent install and uninstall. Naming parts
+# downloads, launch to first frame with the stand-in libVLC, and with the
+# real libVLC for Windows (tests/windows_libvlc.h) launch, stage keys and
+# holds, and the installer's silent install and uninstall. Naming parts
 # (playback, keys, holds, edges, outputs, mpris, stall, screens, sound, windows)
 # measures only those (sound: the sound server going away and coming back).
 # Rendering that video the first time takes several
@@ -20,6 +22,11 @@ windows=no
 for part in "$@"; do
   if [ "$part" = windows ]; then windows=yes; else linux_parts+=("$part"); fi
 done
+# Its time code numbers the frames (40 ms each), so one frame can be told
+# from the next.
+video=build/media/bench_800x600_frames.mp4
+echo "Rendering the benchmark video (once)..." >&2
+tools/make_test_video.sh "$video" 4356000 800x600 1 0 25 40
 if [ "$windows" = yes ]; then
   tools/build_windows.sh >/dev/null
   echo "Windows build, under wine (wine's timers are not Windows'; on Windows itself unmeasured):"
@@ -30,6 +37,10 @@ if [ "$windows" = yes ]; then
   done
   xvfb-run -a bench/wine_startup_bench.sh 5 build-windows/win32/tessovar.exe:build-windows/tests/libvlc.dll \
     build-windows-32/win32/tessovar.exe:build-windows-32/tests/libvlc.dll
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSOVAR_WINDOWS_BUILD="$PWD/build-windows" \
+    -DTESSOVAR_WINDOWS_32_BUILD="$PWD/build-windows-32" >/dev/null
+  cmake --build build -j "$(nproc)" --target wine_libvlc_bench >/dev/null
+  build/bench/wine_libvlc_bench "$video"
   setup=$(ls build-windows/tessovar-*-setup.exe)
   echo "$(basename "$setup"): $(stat -c %s "$setup") bytes (the viewers' installer, a 32-bit program)"
   if ! tools/wine_run.sh --can-run-32-bit; then
@@ -42,11 +53,6 @@ fi
 set -- "${linux_parts[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target tessovar bare_player bench screen_saver_standin >/dev/null
-# Its time code numbers the frames (40 ms each), so one frame can be told
-# from the next.
-video=build/media/bench_800x600_frames.mp4
-echo "Rendering the benchmark video (once)..." >&2
-tools/make_test_video.sh "$video" 4356000 800x600 1 0 25 40
 # What each video output costs: full-length 1280x720 and 1920x1080 copies
 # made by repeating a short clip, against the bare player and mpv.
 tools/install_packages.sh mpv

@@ -46,7 +46,7 @@ fi
 if [ ! -f "$WINEPREFIX/system.reg" ] ||
    { [ "$loader" = "$wine32" ] && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; }; then
   mkdir -p "$WINEPREFIX"
-  "$wine64" wineboot -i >/dev/null 2>&1
+  "$wine64" wineboot -i >/dev/null
   wineserver -w
 fi
 exec "$loader" "$@"

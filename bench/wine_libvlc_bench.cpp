@@ -1,0 +1,98 @@
+// The Windows programs under wine through the real libVLC 3 for Windows
+// (tests/windows_libvlc.h), on the benchmark video: launch to the first
+// frame on screen, a stage key to its new position on screen, and the frame
+// ordinary playback holds on against the hold point, for the 64-bit and the
+// 32-bit program. Figures only: nothing here passes or fails.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "interaction.h"
+#include "tessovar_session.h"
+#include "windows_libvlc.h"
+#include "wine_support.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Launches = 5;
+
+void Row(const std::string& what, std::vector<double> v) {
+  if (v.empty()) return std::printf("  %-38s no readings\n", what.c_str()), void();
+  std::sort(v.begin(), v.end());
+  std::printf("  %-38s min %7.0f  median %7.0f  max %7.0f  (n=%zu)\n", what.c_str(), v.front(), v[v.size() / 2],
+              v.back(), v.size());
+}
+
+std::vector<double> LaunchToFirstFrame(const std::string& video, const Runner& runner) {
+  std::vector<double> ms;
+  for (int i = 0; i < Launches; ++i) {
+    Xvfb server;
+    X11Session x;
+    const Rect screen = x.Geometry(DefaultRootWindow(x.display()));
+    const auto launched = std::chrono::steady_clock::now();
+    {
+      std::vector<std::string> args(runner.command.begin() + 1, runner.command.end());
+      args.push_back(video);
+      Program program(args, runner.environment, runner.command.front());
+      const auto shown = [&] {
+        return ReadTimecode(x.Grab({0, 0, screen.width, screen.height / 15}), screen, BenchFrameMs).has_value();
+      };
+      if (WaitFor(shown, 60s, 5ms)) ms.push_back(MsSince(launched));
+    }
+    std::system(runner.cleanUp.c_str());
+  }
+  return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: wine_libvlc_bench VIDEO\n");
+    return 2;
+  }
+  if (WindowsLibVlcRoot().empty()) {
+    std::printf("no libVLC for Windows to measure with: set TESSOVAR_WINDOWS_LIBVLC\n");
+    return 0;
+  }
+  const std::string video = WindowsPath(fs::absolute(argv[1]));
+  const fs::path prefix = fs::temp_directory_path() / ("tessovar-wine-libvlc-bench-" + std::to_string(getpid()));
+  std::printf("\nthe Windows programs under wine, through libVLC for Windows (GDI output), on %s:\n",
+              fs::path(argv[1]).filename().c_str());
+  for (const auto& [bits, exe] : {std::pair{64, TESSOVAR_EXE_64}, {32, TESSOVAR_EXE_32}}) {
+    if (bits == 32)
+      if (const std::string why = WhyNo32BitWine(); !why.empty()) {
+        std::printf("%d-bit: not measured: %s", bits, why.c_str());
+        continue;
+      }
+    if (!WhatWindowsLibVlcLacks(bits).empty() || !InstallWindowsLibVlc(prefix, bits)) {
+      std::printf("%d-bit: not measured: %s\n", bits, WhatWindowsLibVlcLacks(bits).c_str());
+      continue;
+    }
+    const Runner runner{{WINE_RUN, exe},
+                        {"WINEPREFIX=" + prefix.string(), "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="},
+                        "WINEPREFIX='" + prefix.string() + "' wineserver -k 2>/dev/null"};
+    std::system(runner.cleanUp.c_str());  // its desktop comes up on each run's own screen
+    std::printf("%d-bit tessovar.exe, libVLC %s:\n", bits, WindowsLibVlcVersion(prefix, bits).c_str());
+    std::fprintf(stderr, "measuring the %d-bit program's launch...\n", bits);
+    Row("launch to first frame, ms", LaunchToFirstFrame(video, runner));
+    std::fprintf(stderr, "measuring the %d-bit program's stage keys...\n", bits);
+    Row("stage key to its frame on screen, ms", MeasureKeyToFrame(video, {}, runner));
+    std::fprintf(stderr, "measuring the %d-bit program's holds...\n", bits);
+    std::vector<double> all;
+    for (const HoldStops& h : MeasureHoldOvershoot(video, {}, runner)) {
+      Row("hold overshoot, ms: " + h.hold, h.overshootMs);
+      all.insert(all.end(), h.overshootMs.begin(), h.overshootMs.end());
+    }
+    Row("hold overshoot, ms: all", all);
+  }
+  InPrefix(prefix, "wineserver -k");
+  fs::remove_all(prefix);
+  return 0;
+}

@@ -1,0 +1,274 @@
+// The Windows programs playing for real: tessovar.exe under wine on a
+// private Xvfb, through a real libVLC 3 for Windows registered as VLC's
+// installer registers it (windows_libvlc.h), with a private PulseAudio for
+// wine to play the sound to. What a viewer sees and hears is read back: the
+// time code in every frame of the test videos, the text drawn on the
+// picture, the tone on the sound server's monitor. Every test runs the
+// 64-bit and the 32-bit program, each through the libVLC of its own
+// architecture; the 32-bit one is skipped where wine cannot run 32-bit
+// programs, and all of them where no libVLC for Windows is given.
+#include <filesystem>
+#include <iostream>
+#include <regex>
+
+#include "e2e_programme.h"
+#include "e2e_support.h"
+#include "ocr.h"
+#include "private_sound_server.h"
+#include "windows_libvlc.h"
+#include "wine_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace e2e;
+
+// Where the panel lies on the 800x600 screen for the test videos' sizes.
+constexpr Rect Panel320x240{240, 180, 320, 240};
+constexpr Rect Panel640x480{80, 60, 640, 480};
+
+struct Build {
+  const char* name;
+  int bits;
+  const char* exe;
+};
+const Build Builds[] = {{"win64", 64, TESSOVAR_EXE_64}, {"win32", 32, TESSOVAR_EXE_32}};
+
+void PrintTo(const Build& build, std::ostream* out) { *out << build.name; }
+
+const fs::path Prefix = WINE_LIBVLC_PREFIX;
+
+class WineLibVlc : public EndToEnd, public ::testing::WithParamInterface<Build> {
+ protected:
+  void SetUp() override {
+    const int bits = GetParam().bits;
+    if (WindowsLibVlcRoot().empty())
+      GTEST_SKIP() << "No libVLC for Windows to test with: set TESSOVAR_WINDOWS_LIBVLC to a folder with win64/ "
+                      "and win32/ as VLC lays them out.";
+    if (bits == 32)
+      if (const std::string why = WhyNo32BitWine(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(WhatWindowsLibVlcLacks(bits), "") << "the libVLC for Windows given is not whole";
+    // The screen first: wine's desktop, started by the first program in the
+    // prefix, lives on the display that program was given.
+    EndToEnd::SetUp();
+    ASSERT_TRUE(InstallWindowsLibVlc(Prefix, bits)) << "VLC not registered in " << Prefix;
+    const std::string version = WindowsLibVlcVersion(Prefix, bits);
+    ASSERT_EQ(version.rfind("3.", 0), 0u) << "not a libVLC 3: \"" << version << "\"";
+    std::cout << "libVLC " << version << " (" << WindowsLibVlcFolder(bits).string() << ")" << std::endl;
+    ASSERT_TRUE(sound_.Start()) << "no private PulseAudio";
+    char folder[] = "/tmp/tessovar-wine-libvlc-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    folder_ = folder;
+    // Each test's videos in a folder of their own: libVLC takes up any .srt
+    // of a similar name beside a video by itself.
+    fs::copy_file(GetParam().exe, folder_ / "tessovar.exe");
+  }
+  void TearDown() override {
+    program_.reset();
+    InPrefix(Prefix, "wineserver -k");
+    EndToEnd::TearDown();
+    if (!folder_.empty()) fs::remove_all(folder_);
+  }
+
+  // A test video in the test's folder under a name of the test's choosing.
+  std::string Video(const std::string& media, const std::string& name) {
+    fs::create_symlink(TestMedia(media), folder_ / name);
+    return WindowsPath(folder_ / name);
+  }
+
+  // Runs tessovar.exe with the arguments until its first frame shows in
+  // the panel, and focuses it; false, with a failure, when it does not.
+  bool Play(const std::vector<std::string>& args, const Rect& panel) {
+    std::vector<std::string> argv{(folder_ / "tessovar.exe").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    program_ = std::make_unique<Program>(
+        argv,
+        std::vector<std::string>{"WINEPREFIX=" + Prefix.string(), "WINEDEBUG=-all",
+                                 "WINEDLLOVERRIDES=mscoree,mshtml=", "PULSE_SERVER=" + sound_.Address()},
+        WINE_RUN);
+    panel_ = panel;
+    if ((form_ = WaitForMainWindow(30s)) == 0) return false;
+    if (!WaitForFrame(panel_, [](int64_t) { return true; }, 30s)) {
+      ADD_FAILURE() << "no picture in the panel " << ToString(panel) << "\n" << program_->Log();
+      return false;
+    }
+    x_->Focus(form_);
+    return true;
+  }
+
+  // A frame at or up to slack after target.
+  bool Near(int64_t target, int64_t slack = 2500) {
+    const std::optional<int64_t> seen =
+        WaitForFrame(panel_, [&](int64_t t) { return t >= target && t <= target + slack; });
+    EXPECT_TRUE(seen && *seen >= target && *seen <= target + slack)
+        << "wanted " << target << ", saw " << (seen ? *seen : -1);
+    return seen && *seen >= target && *seen <= target + slack;
+  }
+  std::optional<int64_t> Held(std::chrono::milliseconds timeout) { return EndToEnd::Held(panel_, timeout); }
+
+  void Press(const char* key) { x_->PressKeysym(key); }
+  void Press(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) Press(key);
+  }
+
+  // The text drawn in the top right quarter of the picture, below the time
+  // code, once something is drawn there after the key; an earlier text is
+  // let go first, so that it is not read as this one.
+  std::string PressAndRead(const char* key) {
+    const Rect corner{panel_.x + panel_.width / 2, panel_.y + panel_.height / 15 + 2, panel_.width / 2,
+                      panel_.height / 4};
+    const auto bright = [&] {
+      const auto screen = x_->Grab(corner);
+      return std::count_if(screen.luma.begin(), screen.luma.end(), [](unsigned char l) { return l > 200; }) > 20;
+    };
+    WaitFor([&] { return !bright(); }, 5s);
+    std::string text;
+    Press(key);
+    WaitFor(
+        [&] {
+          if (!bright()) return false;
+          text = std::regex_replace(ReadScreenText(*x_, corner, true), std::regex("\\s+"), " ");
+          return !text.empty() && text != " ";
+        },
+        5s, 100ms);
+    return text;
+  }
+
+  PrivateSoundServer sound_;
+  fs::path folder_;
+  Window form_ = 0;
+  Rect panel_{};
+};
+
+bool Says(const std::string& text, const std::string& pattern) { return std::regex_search(text, std::regex(pattern)); }
+
+// A path no ANSI code page holds; the picture at its own size in the
+// panel, the black form around it.
+TEST_P(WineLibVlc, AUtf8PathPlaysInThePanelAtItsSize) {
+  ASSERT_TRUE(Play({Video("programme.mp4", "Тессовар 日本語 ✓.mp4")}, Panel320x240));
+  const X11Session::Screen screen = x_->Grab();
+  const Rect& p = panel_;
+  for (const auto& [x, y] : {std::pair{p.x - 3, p.y + 100}, {p.x + p.width + 2, p.y + 100}, {p.x + 100, p.y - 3},
+                             {p.x + 100, p.y + p.height + 2}, {5, 5}, {795, 595}})
+    EXPECT_LT(screen.At(x, y), 30) << "not black around the panel at " << x << "," << y;
+}
+
+TEST_P(WineLibVlc, StageSeekAndEnterKeysLandWhereTheySay) {
+  ASSERT_TRUE(Play({Video("programme.mp4", "programme.mp4")}, Panel320x240));
+  const std::string stage = PressAndRead("3");
+  EXPECT_TRUE(Near(Stage3));
+  EXPECT_TRUE(Says(stage, "Stage 3")) << stage;
+  const std::optional<int64_t> before = WaitForFrame(panel_, [](int64_t) { return true; }, 1s);
+  ASSERT_TRUE(before);
+  const std::string landed = PressAndRead("Right");
+  EXPECT_TRUE(Near(*before + 10000, 3000)) << "Right: 10 s on";
+  EXPECT_TRUE(Says(landed, "0:13:[0-9][0-9] ?/ ?1:12:36")) << landed;
+  Press("Return");
+  EXPECT_TRUE(Near(ExitSegment3)) << "Enter in stage 3: exit segment 3";
+}
+
+TEST_P(WineLibVlc, PlaybackHoldsOnTheHoldPointsFrameAndSpaceGoesOn) {
+  ASSERT_TRUE(Play({Video("programme.mp4", "programme.mp4")}, Panel320x240));
+  // Stage 6, then 10 min, 3 min and 30 s on: about 6 s before the hold.
+  Press({"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"});
+  ASSERT_TRUE(Near(Stage6 + 600000 + 180000 + 30000));
+  const std::optional<int64_t> held = Held(15s);
+  ASSERT_TRUE(held) << "did not hold";
+  EXPECT_GE(*held, HoldBeforeStage7 - FrameMs);
+  EXPECT_LE(*held, HoldBeforeStage7 + FrameMs) << "overshot the hold point";
+  Press("space");
+  EXPECT_TRUE(Near(*held + 500, 3000)) << "Space did not go on";
+}
+
+TEST_P(WineLibVlc, TheFinaleGateHoldsWithoutTheDecisionAndOpensWithIt) {
+  const std::string video = Video("programme.mp4", "programme.mp4");
+  // Stage 7, 11 min and 30 s on: inside the last decision window; Enter
+  // there decides in time, and pauses. Without it: 12 min and 40 s on,
+  // past the window and 12 s before the gate.
+  {
+    SCOPED_TRACE("no decision");
+    ASSERT_TRUE(Play({video}, Panel320x240));
+    Press({"7", "Prior", "Up", "Up", "Right", "Right", "Right", "Right"});
+    ASSERT_TRUE(Near(Stage7 + 600000 + 120000 + 40000));
+    const std::optional<int64_t> held = Held(25s);
+    ASSERT_TRUE(held) << "did not hold at the gate";
+    EXPECT_NEAR(*held, FinaleGate, FrameMs);
+    Press("Escape");
+    ExpectCleanExit(20s);
+  }
+  {
+    SCOPED_TRACE("decided in time");
+    ASSERT_TRUE(Play({video}, Panel320x240));
+    Press({"7", "Prior", "Up", "Right", "Right", "Right"});
+    ASSERT_TRUE(Near(Stage7 + 600000 + 60000 + 30000));
+    Press("Return");
+    EXPECT_TRUE(Held(5s)) << "the decision did not pause";
+    // On through the end of stage 7: one minute, then 20 s, then play.
+    Press({"Up", "Right", "Right", "space"});
+    EXPECT_TRUE(Near(FinaleStart, 6000));
+  }
+}
+
+// Keypad + and -, heard in the level of the tone and shown on the picture;
+// keypad * through the tracks (a 330 Hz and a 550 Hz sine) and off.
+TEST_P(WineLibVlc, VolumeAndTrackKeysAreHeardAndShown) {
+  ASSERT_TRUE(Play({Video("programme_tracks.mkv", "programme_tracks.mkv")}, Panel320x240));
+  ASSERT_TRUE(WaitFor([&] { return sound_.Hears(330); }, 10s)) << "the first track is not heard";
+  const double full = sound_.Listen().rms;
+  const std::string down = PressAndRead("KP_Subtract");
+  // OCR reads the 1 and 0s of 100 as it likes; the % shows the text reached
+  // the marquee escaped.
+  const std::string shown = "Volume [^ ]{2,3} ?%";
+  EXPECT_TRUE(Says(down, shown)) << down;
+  EXPECT_TRUE(WaitFor([&] { return sound_.Listen().rms < full * 0.95; }, 5s)) << "not quieter than " << full;
+  const double lowered = sound_.Listen().rms;
+  const std::string up = PressAndRead("KP_Add");
+  EXPECT_TRUE(Says(up, shown)) << up;
+  EXPECT_TRUE(WaitFor([&] { return sound_.Listen().rms > lowered * 1.05; }, 5s)) << "not louder than " << lowered;
+
+  // The player's list: Disable, the 330 Hz track, the 550 Hz one; the
+  // cycle starts at its first entry.
+  EXPECT_TRUE(Says(PressAndRead("KP_Multiply"), "Track 1"));
+  const std::string second = PressAndRead("KP_Multiply");
+  EXPECT_TRUE(Says(second, "Track 2")) << second;
+  EXPECT_TRUE(WaitFor([&] { return sound_.Hears(550); }, 5s)) << "the second track is not heard";
+  const std::string off = PressAndRead("KP_Multiply");
+  EXPECT_TRUE(Says(off, "Audio off")) << off;
+  EXPECT_TRUE(WaitFor([&] { return sound_.Listen().rms < 100; }, 5s)) << "still heard";
+}
+
+TEST_P(WineLibVlc, ASubtitleFileBesideTheVideoIsDrawn) {
+  Video("side.mp4", "side.mp4");
+  fs::copy_file(TestMedia("side.srt"), folder_ / "side.srt");
+  ASSERT_TRUE(Play({WindowsPath(folder_ / "side.mp4"), "-4326000"}, Panel640x480));
+  const Rect lower{panel_.x, panel_.y + panel_.height * 2 / 3, panel_.width, panel_.height / 3};
+  std::string seen;
+  const auto shows = [&] {
+    seen = ReadScreenText(*x_, lower, true);
+    return Says(seen, "CHARLIE");
+  };
+  // libVLC may show it from the start; otherwise it is one of the first presses.
+  bool shown = WaitFor(shows, 4s, 200ms);
+  for (int press = 0; press < 2 && !shown; ++press) {
+    Press("KP_Divide");
+    shown = WaitFor(shows, 4s, 200ms);
+  }
+  EXPECT_TRUE(shown) << seen;
+}
+
+TEST_P(WineLibVlc, EscapeAndACloseRequestEndThePlayingProgram) {
+  const std::string video = Video("programme.mp4", "programme.mp4");
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "a close request");
+    ASSERT_TRUE(Play({video}, Panel320x240));
+    if (escape) Press("Escape");
+    else x_->AskToClose(form_);
+    ExpectCleanExit(20s);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Architectures, WineLibVlc, ::testing::ValuesIn(Builds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "wine_support.h"
+
+#include <cstdio>
+
+std::string WindowsPath(const std::filesystem::path& path) {
+  std::string windows = "Z:" + path.string();
+  for (char& c : windows)
+    if (c == '/') c = '\\';
+  return windows;
+}
+
+int InPrefix(const std::filesystem::path& prefix, const std::string& command, std::string* output) {
+  const std::string line = "WINEPREFIX='" + prefix.string() + "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' " +
+                           command + " 2>/dev/null";
+  FILE* pipe = popen(line.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[4096];
+  std::string text;
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  if (output) *output = text;
+  return pclose(pipe);
+}
+
+int WineIn(const std::filesystem::path& prefix, const std::string& command, std::string* output) {
+  return InPrefix(prefix, "'" WINE_RUN "' " + command, output);
+}
+
+std::string WhyNo32BitWine() {
+  FILE* pipe = popen("'" WINE_RUN "' --can-run-32-bit", "r");
+  char line[512] = "";
+  if (pipe && !std::fgets(line, sizeof line, pipe)) line[0] = '\0';
+  return pipe && pclose(pipe) == 0 ? "" : line;
+}
+
+int RegisterVlc(const std::filesystem::path& prefix, int bits, const std::string& windowsFolder) {
+  const std::string key = "'HKLM\\SOFTWARE\\VideoLAN\\VLC'", view = " /reg:" + std::to_string(bits);
+  return windowsFolder.empty()
+             ? WineIn(prefix, "reg delete " + key + " /f" + view)
+             : WineIn(prefix, "reg add " + key + " /v InstallDir /t REG_SZ /d '" + windowsFolder + "' /f" + view);
+}
