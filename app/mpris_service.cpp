@@ -15,6 +15,7 @@
 #include "keyboard_commands.h"
 #include "picture_clock.h"
 #include "playback_state.h"
+#include "programme.h"
 #include "virtual_keys.h"
 
 namespace {
@@ -25,7 +26,7 @@ const QString Name = QStringLiteral("org.mpris.MediaPlayer2.tessovar");
 
 // Programme time, never below 0, in the microseconds MPRIS counts in.
 qlonglong ProgrammeMicroseconds(int64_t fileTime) {
-  const int64_t programme = fileTime - Playback.StartOffset;
+  const int64_t programme = ProgrammeTime(fileTime);
   return programme < 0 ? 0 : programme * 1000;
 }
 

@@ -9,9 +9,12 @@
 int64_t FittingOffset(int64_t videoLength);
 
 // Lines for the wrong-length message: the length measured, the offset given
-// if one was, and the offset that would fit. The file is written "<file>":
-// a path can be long and need quoting.
-std::string LengthHint(int64_t videoLength, bool offsetGiven, int32_t offset);
+// if one was, and the offset that would fit. A length near a 4 % copy's is
+// taken for one: the offset proposed is that copy's, and the hint names its
+// speed (never an offset at the programme's own speed, which would misplace
+// every moment). onlyOwnSpeed: the programme's own speed alone (--speed=1).
+// The file is written "<file>": a path can be long and need quoting.
+std::string LengthHint(int64_t videoLength, bool offsetGiven, int32_t offset, bool onlyOwnSpeed = false);
 
 // h:mm:ss.mmm
 std::string FormatClock(int64_t ms);

@@ -6,13 +6,15 @@ namespace {
 
 constexpr const char* Help =
     "Usage: tessovar [VIDEO] [OFFSET] [--verbose] [--video-output=auto|opengl|no-opengl]\n"
-    "                [--screen=N|NAME] [--screens]\n"
+    "                [--screen=N|NAME] [--screens] [--speed=1]\n"
     "Plays your copy of the programme \"Tessovar\" (1 h 12 min 36 s) full screen.\n"
     "\n"
     "VIDEO is the path of the file; without one a file dialog opens.\n"
     "OFFSET is where the programme starts in the file, in milliseconds (negative\n"
     "if the copy lacks its start); the file must be the programme's length\n"
-    "shifted by it. The arguments may come in either order.\n"
+    "shifted by it. A copy at another speed (25 fps from the 24 fps programme,\n"
+    "or 23.976 against 24) plays with the programme's moments placed for it.\n"
+    "The arguments may come in either order.\n"
     "\n"
     "Options:\n"
     "  --help      print this and exit\n"
@@ -28,6 +30,7 @@ constexpr const char* Help =
     "              the system lists them; or the output's name (HDMI-1, DISPLAY2).\n"
     "              The picture follows it when it changes or comes back\n"
     "  --screens   list the screens, one a line, and exit\n"
+    "  --speed=1   play only a copy at the programme's own speed\n"
     "\n"
     "Keys:\n"
     "  Space                pause / go on\n"
@@ -55,6 +58,7 @@ namespace {
 
 constexpr const char* VideoOutputWord = "--video-output";
 constexpr const char* ScreenWord = "--screen=";
+constexpr const char* SpeedWord = "--speed";
 
 bool IsVideoOutputWord(const char* arg) {
   const std::size_t length = std::strlen(VideoOutputWord);
@@ -75,6 +79,11 @@ bool ReadVideoOutput(const char* arg, VideoOutputOption& option) {
 
 }  // namespace
 
+bool IsSpeedWord(const char* arg) {
+  const std::size_t length = std::strlen(SpeedWord);
+  return std::strncmp(arg, SpeedWord, length) == 0 && (arg[length] == '\0' || arg[length] == '=');
+}
+
 bool IsScreenWord(const char* arg) {
   return std::strcmp(arg, "--screen") == 0 || std::strncmp(arg, ScreenWord, std::strlen(ScreenWord)) == 0;
 }
@@ -82,7 +91,7 @@ bool IsScreenWord(const char* arg) {
 bool IsOptionWord(const char* arg) {
   return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0 ||
          std::strcmp(arg, "--verbose") == 0 || std::strcmp(arg, "--screens") == 0 ||
-         IsVideoOutputWord(arg) || IsScreenWord(arg);
+         IsVideoOutputWord(arg) || IsScreenWord(arg) || IsSpeedWord(arg);
 }
 
 ProgramOptions ReadOptions(int count, const char* const* args, bool (*isExistingFile)(const char*)) {
@@ -101,6 +110,11 @@ ProgramOptions ReadOptions(int count, const char* const* args, bool (*isExisting
         options.error = std::string("tessovar: ") + arg +
                         ": name the screen by its number (1 is the primary) or its name, as --screen=2";
       }
+    }
+    if (IsSpeedWord(arg)) {
+      options.onlyOwnSpeed = std::strcmp(arg, "--speed=1") == 0;
+      if (!options.onlyOwnSpeed)
+        options.error = std::string("tessovar: ") + arg + ": the one speed to hold a copy to is 1, as --speed=1";
     }
     if (IsVideoOutputWord(arg) && !ReadVideoOutput(arg, options.videoOutput)) {
       options.error = std::string("tessovar: ") + arg +

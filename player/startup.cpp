@@ -103,6 +103,23 @@ void WaitUntilMeasurable(libvlc_media_player_t* player) {
   }
 }
 
+// The speed at which the file's length holds the programme at the offset,
+// the programme's own wherever it fits; a wrong length where none does.
+void TakeTheCopysSpeed() {
+  const int speed = FittingSpeed(Playback.StartOffset, Playback.VideoLength, Playback.OnlyOwnSpeed);
+  if (speed < 0) return Fail(outcome::WrongLength);
+  Playback.Speed = static_cast<uint8_t>(speed);
+  Playback.SpeedNoteDue = speed != programme::OwnSpeed;
+  if (Playback.VlcVerbose) {
+    const programme::SpeedRatio& ratio = programme::Speeds[Playback.Speed];
+    std::fprintf(stderr, "tessovar: speed %lld/%lld: the length %lld ms lies in %lld to %lld ms\n",
+                 static_cast<long long>(ratio.Numerator), static_cast<long long>(ratio.Denominator),
+                 static_cast<long long>(Playback.VideoLength),
+                 static_cast<long long>(Playback.StartOffset + Scaled(programme::ExpectedLengthLow, ratio)),
+                 static_cast<long long>(Playback.StartOffset + Scaled(programme::ExpectedLengthHigh, ratio)));
+  }
+}
+
 // Starts the player paused, waits until it has opened the file, and reads
 // the video's size and length. Returns whether the size is known.
 bool Measure(uint32_t& videoWidth, uint32_t& videoHeight) {
@@ -123,8 +140,8 @@ bool Measure(uint32_t& videoWidth, uint32_t& videoHeight) {
   Playback.VideoLength = libvlc_media_player_get_length(player);
   if (Playback.VideoLength < 1) {
     Fail(outcome::VlcFailed, "libvlc_media_player_get_length() failed!");
-  } else if (!LengthFitsProgramme(Playback.StartOffset, Playback.VideoLength)) {
-    Fail(outcome::WrongLength);
+  } else {
+    TakeTheCopysSpeed();
   }
   return sizeKnown;
 }
@@ -156,7 +173,7 @@ void ReportFailure(bool offsetGiven) {
   std::string text = message;
   if (Playback.ErrorCode == outcome::WrongLength) {
     text += '\n';
-    text += LengthHint(Playback.VideoLength, offsetGiven, Playback.StartOffset);
+    text += LengthHint(Playback.VideoLength, offsetGiven, Playback.StartOffset, Playback.OnlyOwnSpeed);
   }
   Playback.Playing = 0;
   ShellHideMainForm();

@@ -5,6 +5,7 @@
 #include "picture_clock.h"
 #include "playback_state.h"
 #include "programme.h"
+#include "speed_note.h"
 #include "shell.h"
 
 namespace {
@@ -147,6 +148,7 @@ void WatchHoldPoints() {
       ShellHideMainForm();
       ShellTerminate();
     } else {
+      SaySpeedOnceThePictureMoves();
       int64_t now = PictureTime();
       const uint64_t seeks = PictureSeeks();  // at this reading: the act's own seek comes after it
       const bool acted = ActOnHoldPoints(now);

@@ -4,7 +4,8 @@
 
 // One tick of the 400 ms timer: pauses where ordinary playback has just
 // passed a hold point, opens the finale for a decision made in time, and
-// ends the program once the player has stopped, ended or failed. While the
+// ends the program once the player has stopped, ended or failed, and says
+// once that the copy runs at another speed (speed_note.h). While the
 // picture moves towards a hold point less than a lookahead away, the tick
 // also arms the hold timer for the moment its frame is due.
 void WatchHoldPoints();

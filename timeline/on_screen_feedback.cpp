@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "playback_state.h"
+#include "programme.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::string Clock(int64_t ms) {
 }  // namespace
 
 std::string SeekPositionText(int64_t fileTime) {
-  return Clock(fileTime - Playback.StartOffset) + " / " + Clock(Playback.VideoLength - Playback.StartOffset);
+  return Clock(ProgrammeTime(fileTime)) + " / " + Clock(ProgrammeTime(Playback.VideoLength));
 }
 
 std::string MarqueeText(const char* text) {
@@ -36,7 +37,7 @@ std::string MarqueeText(const char* text) {
   return escaped;
 }
 
-void ShowOnPicture(const char* text) {
+void ShowOnPicture(const char* text, int milliseconds) {
   libvlc_media_player_t* player = Playback.VlcPlayer;
   const unsigned height = Playback.VideoHeight;
   // Enabled at every press: it does nothing until the video output exists.
@@ -46,6 +47,6 @@ void ShowOnPicture(const char* text) {
   libvlc_video_set_marquee_int(player, libvlc_marquee_X, static_cast<int>(height / HeightsPerMargin));
   libvlc_video_set_marquee_int(player, libvlc_marquee_Y, static_cast<int>(height / HeightsPerMargin));
   libvlc_video_set_marquee_int(player, libvlc_marquee_Refresh, RefreshMs);
-  libvlc_video_set_marquee_int(player, libvlc_marquee_Timeout, FeedbackMs);
+  libvlc_video_set_marquee_int(player, libvlc_marquee_Timeout, milliseconds);
   libvlc_video_set_marquee_string(player, libvlc_marquee_Text, MarqueeText(text).c_str());
 }

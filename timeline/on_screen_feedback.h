@@ -14,8 +14,8 @@ constexpr int FeedbackMs = 1500;
 // lists; its name is translated, so the keys go by the id.
 constexpr int DisabledTrackId = -1;
 
-// Shows text exactly as given: see MarqueeText.
-void ShowOnPicture(const char* text);
+// Shows text exactly as given, for milliseconds: see MarqueeText.
+void ShowOnPicture(const char* text, int milliseconds = FeedbackMs);
 
 // libVLC's marquee reads its text as a strftime() format, so that it may show
 // the time: "%d" in a track's name would show the day. Each % is doubled, so
@@ -25,6 +25,6 @@ void ShowOnPicture(const char* text);
 std::string MarqueeText(const char* text);
 
 // Where a seek landed, in programme time against the programme's length in
-// the file, whole seconds rounded down: "0:13:20 / 1:12:36". Before the
-// programme's start it reads 0:00:00.
+// the file, whole seconds rounded down: "0:13:20 / 1:12:36", the same moment
+// in a copy at any speed. Before the programme's start it reads 0:00:00.
 std::string SeekPositionText(int64_t fileTime);

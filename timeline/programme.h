@@ -6,6 +6,10 @@
 // The programme's fixed timeline. Every position here is nominal: ms on the
 // programme's own clock, 0 at its first frame. ResolvePosition turns one into
 // a playback time in the viewer's file; nothing else holds a timeline number.
+// A copy may run at another speed than the programme's own (a 24 fps
+// programme on a 25 fps medium, or 23.976 against 24): every moment then sits
+// at its nominal position scaled by the one ratio, file time over programme
+// time.
 namespace programme {
 
 constexpr int64_t EndMargin = 10000;      // nothing resolves later than length - this
@@ -38,6 +42,21 @@ constexpr std::array<ExitWindow, 8> ExitWindows = {{
     {3532751, ExitAction::DecideInTime, 0},
 }};
 
+// The speeds a copy may have, as file time over programme time; the
+// programme's own first, the one a copy is taken at whenever it fits.
+struct SpeedRatio {
+  int64_t Numerator, Denominator;
+  const char* Runs;  // how the copy runs, for the viewer; none for the programme's own speed
+};
+constexpr std::array<SpeedRatio, 5> Speeds = {{
+    {1, 1, nullptr},
+    {24, 25, "runs 4 % fast (24 to 25 fps)"},
+    {25, 24, "runs 4 % slow (25 to 24 fps)"},
+    {1000, 1001, "runs 0.1 % fast (23.976 to 24 fps)"},
+    {1001, 1000, "runs 0.1 % slow (24 to 23.976 fps)"},
+}};
+constexpr std::size_t OwnSpeed = 0;
+
 // Hold points in the order the watcher tests them; the first is the finale gate.
 constexpr std::array<int64_t, 8> HoldPoints = {
     3606148,  // finale gate: end of stage 7
@@ -62,9 +81,24 @@ enum Verdict : int32_t {
 
 }  // namespace programme
 
-// Nominal position -> playback time, against StartOffset and VideoLength:
-// never below 0, never later than VideoLength - EndMargin.
+// Nominal position -> playback time, against StartOffset, the copy's Speed
+// and VideoLength: StartOffset + round(nominal * ratio), never below 0, never
+// later than VideoLength - EndMargin (file time).
 int64_t ResolvePosition(int64_t nominal);
 
-// Whether a video of this length holds the programme at this offset.
-bool LengthFitsProgramme(int32_t startOffset, int64_t videoLength);
+// Playback time -> programme time, the other way: (time - StartOffset) / ratio.
+int64_t ProgrammeTime(int64_t fileTime);
+
+// A nominal duration at a speed, rounded to the ms.
+int64_t Scaled(int64_t nominal, const programme::SpeedRatio& speed);
+
+// Whether a video of this length holds the programme at this offset and
+// speed: StartOffset + ExpectedLengthLow * ratio <= length <=
+// StartOffset + ExpectedLengthHigh * ratio.
+bool LengthFitsProgramme(int32_t startOffset, int64_t videoLength,
+                         const programme::SpeedRatio& speed = programme::Speeds[programme::OwnSpeed]);
+
+// The index in programme::Speeds of the first speed at which the video holds
+// the programme at this offset (the programme's own wins wherever it fits);
+// -1 for none. With onlyOwnSpeed, the programme's own speed alone is tried.
+int FittingSpeed(int32_t startOffset, int64_t videoLength, bool onlyOwnSpeed);

@@ -62,6 +62,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const int chosen = options.screen.empty() ? 0 : ChooseScreen(screens, options.screen);
   if (chosen < 0) return Answer(NoSuchScreenText(options.screen, screens) + "\n", 2);
   Playback.VlcVerbose = options.verbose ? 1 : 0;
+  Playback.OnlyOwnSpeed = options.onlyOwnSpeed ? 1 : 0;
   // libVLC's own choice of output stays, unless the viewer turns OpenGL off.
   Playback.VlcOpenGlOff =
       ChooseVideoOutput(options.videoOutput, OpenGlRenderer::Unknown).openGlOff ? 1 : 0;

@@ -1,0 +1,17 @@
+#include "speed_note.h"
+
+#include "on_screen_feedback.h"
+#include "picture_clock.h"
+#include "playback_state.h"
+#include "programme.h"
+
+std::string SpeedNote(const char* runs) {
+  return std::string("This copy ") + runs + ":\nthe programme's moments are placed for it";
+}
+
+void SaySpeedOnceThePictureMoves() {
+  if (!Playback.SpeedNoteDue || !PictureMoving()) return;
+  Playback.SpeedNoteDue = 0;
+  if (const char* runs = programme::Speeds[Playback.Speed].Runs)
+    ShowOnPicture(SpeedNote(runs).c_str(), SpeedNoteMs);
+}
