@@ -115,8 +115,8 @@ void TakeTheCopysSpeed() {
     std::fprintf(stderr, "tessovar: speed %lld/%lld: the length %lld ms lies in %lld to %lld ms\n",
                  static_cast<long long>(ratio.Numerator), static_cast<long long>(ratio.Denominator),
                  static_cast<long long>(Playback.VideoLength),
-                 static_cast<long long>(Playback.StartOffset + Scaled(programme::ExpectedLengthLow, ratio)),
-                 static_cast<long long>(Playback.StartOffset + Scaled(programme::ExpectedLengthHigh, ratio)));
+                 static_cast<long long>(Playback.StartOffset + LengthWindowLow(ratio)),
+                 static_cast<long long>(Playback.StartOffset + LengthWindowHigh(ratio)));
   }
 }
 

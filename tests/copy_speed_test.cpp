@@ -9,6 +9,7 @@
 #include "keyboard_commands.h"
 #include "length_hint.h"
 #include "on_screen_feedback.h"
+#include "options.h"
 #include "programme.h"
 #include "speed_note.h"
 #include "startup.h"
@@ -156,6 +157,20 @@ TEST(CopySpeedHint, ALengthNearA4PercentCopysNamesThatSpeedAndItsOffset) {
   }
 }
 
+TEST(CopySpeedOption, Speed1AloneHoldsACopyToTheProgrammesOwnSpeed) {
+  const struct {
+    const char* word;
+    bool onlyOwnSpeed, error;
+  } cases[] = {{"--speed=1", true, false}, {"--speed=2", false, true}, {"--speed", false, true},
+               {"--speed=1.0", false, true}, {"--speedy", false, false}};
+  for (const auto& c : cases) {
+    const char* argv[] = {"tessovar", "f.mp4", c.word};
+    const ProgramOptions options = ReadOptions(3, argv, [](const char*) { return false; });
+    EXPECT_EQ(options.onlyOwnSpeed, c.onlyOwnSpeed) << c.word;
+    EXPECT_EQ(!options.error.empty(), c.error) << c.word << ": " << options.error;
+  }
+}
+
 class CopySpeedStartup : public FreshState {
  protected:
   void Start(int64_t length, std::vector<std::string> args = {"/v.mp4"}) {
@@ -177,6 +192,10 @@ TEST_F(CopySpeedStartup, StartUpTakesTheSpeedTheLengthFitsAndSaysItOnceThePictur
   fakevlc::Fire(libvlc_MediaPlayerPlaying);
   fakevlc::script.time = 250;
   fakevlc::Fire(libvlc_MediaPlayerTimeChanged);
+  fakevlc::script.vouts = 0;
+  WatchHoldPoints();
+  EXPECT_TRUE(fakevlc::CallsNamed("marquee_string").empty()) << "said before the video output exists";
+  fakevlc::script.vouts = 1;
   WatchHoldPoints();
   const auto said = fakevlc::CallsNamed("marquee_string");
   ASSERT_EQ(said.size(), 1u);

@@ -28,22 +28,10 @@ class CopySpeedEndToEnd : public EndToEnd, public ::testing::WithParamInterface<
   void Press(std::initializer_list<const char*> keys) {
     for (const char* key : keys) x_->PressKeysym(key);
   }
-  // A jump to target, a minute or more from where the picture was: the
-  // first frame seen near it lies within half a second of target (libVLC
-  // may show a frame or four before it first), not where the programme's
-  // own speed would put it, 0.8 s to 4 s earlier in these copies.
+  // The jumps land within half a second of their targets, not where the
+  // programme's own speed would put them, 0.8 s to 4 s earlier in these copies.
   bool JumpedTo(int64_t target, std::chrono::milliseconds timeout = 8s) {
-    const auto seen = WaitForFrame(video_, [&](int64_t t) { return t >= target - 60000; }, timeout);
-    const bool landed = seen && *seen > target - 500 && *seen <= target + 1000;
-    EXPECT_TRUE(landed) << "wanted " << target << ", saw " << (seen ? *seen : -1);
-    return landed;
-  }
-  // Presses key the moment frame is on screen.
-  bool PressOnFrame(int64_t frame, const char* key) {
-    const Rect strip{video_.x, video_.y, video_.width, video_.height / 15};
-    if (!WaitFor([&] { return ReadTimecode(x_->Grab(strip), video_) == frame; }, 15s, 1ms)) return false;
-    x_->PressKeysym(key);
-    return true;
+    return EndToEnd::JumpedTo(video_, target, timeout);
   }
 
   Window form_ = 0;
@@ -73,7 +61,7 @@ TEST_P(CopySpeedEndToEnd, EnterAtTheScaledWindowEdgeGoesToTheScaledExitSegment) 
   for (const auto& [frame, exit] : {std::pair{copy.insideWindow2, copy.exitSegment2},
                                     {copy.outsideWindow2, copy.exitSegment3}}) {
     Press(copy.toWindow2Edge);
-    ASSERT_TRUE(PressOnFrame(frame, "Return")) << "never saw frame " << frame;
+    ASSERT_TRUE(PressOnFrame(video_, frame, "Return")) << "never saw frame " << frame;
     EXPECT_TRUE(JumpedTo(exit)) << "Enter on frame " << frame << ", the bound at " << copy.endOfExitWindow2;
   }
 }

@@ -41,14 +41,7 @@ class PlaybackEndToEnd : public EndToEnd {
     return true;
   }
 
-  // Waits until the frame at time is on screen and presses key at once.
-  bool PressOnFrame(int64_t time, const char* key) {
-    const Rect strip{video_.x, video_.y, video_.width, video_.height / 15};
-    const bool shown = WaitFor([&] { return ReadTimecode(x_->Grab(strip), video_) == time; }, 15s,
-                               1ms);
-    if (shown) Press(key);
-    return shown;
-  }
+  bool PressOnFrame(int64_t time, const char* key) { return EndToEnd::PressOnFrame(video_, time, key); }
 
   void HoldStopsOnItsFrameAndSpaceGoesOn();
   void EnterIsJudgedByTheFrame();

@@ -90,6 +90,24 @@ class EndToEnd : public ::testing::Test {
     return held;
   }
 
+  // A jump to target, a minute or more from where the picture was: the
+  // first frame seen near it lies within half a second of target (libVLC
+  // may show a frame or four before it first).
+  bool JumpedTo(const Rect& video, int64_t target, std::chrono::milliseconds timeout = 8s) {
+    const auto seen = WaitForFrame(video, [&](int64_t t) { return t >= target - 60000; }, timeout);
+    const bool landed = seen && *seen > target - 500 && *seen <= target + 1000;
+    EXPECT_TRUE(landed) << "wanted " << target << ", saw " << (seen ? *seen : -1);
+    return landed;
+  }
+
+  // Waits until the frame at time is on screen and presses key at once.
+  bool PressOnFrame(const Rect& video, int64_t time, const char* key) {
+    const Rect strip{video.x, video.y, video.width, video.height / 15};
+    const bool shown = WaitFor([&] { return ReadTimecode(x_->Grab(strip), video) == time; }, 15s, 1ms);
+    if (shown) x_->PressKeysym(key);
+    return shown;
+  }
+
   // Dismisses the modal message box, which must appear, with its OK button.
   void AnswerMessageBox() {
     Window box = 0;

@@ -11,7 +11,9 @@
 #include <iostream>
 #include <regex>
 
+#include "e2e_copy_speeds.h"
 #include "e2e_programme.h"
+#include "wine_dialog.h"
 #include "e2e_support.h"
 #include "ocr.h"
 #include "private_sound_server.h"
@@ -264,6 +266,55 @@ TEST_P(WineLibVlc, EscapeAndACloseRequestEndThePlayingProgram) {
     ASSERT_TRUE(Play({video}, Panel320x240));
     if (escape) Press("Escape");
     else x_->AskToClose(form_);
+    ExpectCleanExit(20s);
+  }
+}
+
+// Copies at another speed: the corner says so at the start, and the keys,
+// the windows, the holds and the finale land where the copy's speed puts
+// them; --speed=1 refuses such a copy with the box of a wrong length.
+TEST_P(WineLibVlc, CopiesAtAnotherSpeedPlayOnTheScaledTimeline) {
+  for (const SpeedCopy& copy : SpeedCopies) {
+    SCOPED_TRACE(copy.name);
+    const std::string video = Video(copy.file, copy.file);
+    ASSERT_TRUE(Play({video}, Panel320x240));
+    const Rect upper{panel_.x, panel_.y + panel_.height / 15 + 2, panel_.width, panel_.height / 3};
+    std::string said;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          said = std::regex_replace(ReadScreenText(*x_, upper, true), std::regex("\\s+"), " ");
+          return Says(said, copy.note);
+        },
+        3s, 100ms))
+        << said;
+    Press("3");
+    EXPECT_TRUE(JumpedTo(panel_, copy.stage3));
+    Press(copy.toHold);
+    const std::optional<int64_t> held = Held(20s);
+    EXPECT_TRUE(held && *held >= copy.holdBeforeStage7 - FrameMs && *held <= copy.holdBeforeStage7 + FrameMs)
+        << "held at " << held.value_or(-1) << ", the hold point at " << copy.holdBeforeStage7;
+    Press("space");
+    Press(copy.toWindow2Edge);
+    ASSERT_TRUE(PressOnFrame(panel_, copy.outsideWindow2, "Return")) << "never saw " << copy.outsideWindow2;
+    EXPECT_TRUE(JumpedTo(panel_, copy.exitSegment3)) << "Enter just past the end of exit window 2";
+    Press(copy.toDecision);
+    ASSERT_TRUE(WaitForFrame(panel_, [&](int64_t t) { return t >= copy.decisionAt && t < copy.decisionAt + 2500; }));
+    Press("Return");  // decides, and pauses
+    EXPECT_TRUE(Held(5s)) << "the decision did not pause";
+    Press(copy.decisionToGate);
+    Press("space");
+    EXPECT_TRUE(JumpedTo(panel_, copy.finaleStart, 20s)) << "the gate some 10 s on, then the finale";
+    Press("Escape");
+    ExpectCleanExit(20s);
+
+    program_ = std::make_unique<Program>(
+        std::vector<std::string>{(folder_ / "tessovar.exe").string(), video, "--speed=1"},
+        std::vector<std::string>{"WINEPREFIX=" + Prefix.string(), "WINEDEBUG=-all"}, WINE_RUN);
+    const std::optional<DialogText> box = ReadDialog(Prefix, "Tessovar");
+    ASSERT_TRUE(box) << "no box";
+    EXPECT_EQ(box->Of("Static").rfind("ERROR: Video Length Not 1h12:36 !\nThe file is ", 0), 0u) << box->Of("Static");
+    EXPECT_EQ(box->Of("Static").find("a copy that runs"), std::string::npos) << box->Of("Static");
+    AnswerMessageBox();
     ExpectCleanExit(20s);
   }
 }

@@ -308,6 +308,27 @@ TEST_P(Wine, TheWatcherHoldsAtAHoldPoint) {
   EXPECT_TRUE(WaitForCall("set_pause 1", *started, 6s)) << "no hold";
 }
 
+// A 25 fps copy of the programme: the program seeks to the programme's
+// moments scaled by 24/25 and says the speed on the picture; --speed=1
+// refuses the copy with the box of a wrong length.
+TEST_P(Wine, ACopyAtAnotherSpeedPlaysOnTheScaledTimeline) {
+  const std::string fast = "TESSOVAR_STANDIN_LENGTH=4181760";
+  ASSERT_NE(RunUntilPlaying({fast}), 0u);
+  EXPECT_TRUE(WaitForCall("marquee This copy runs 4 % fast (24 to 25 fps):", 0, 5s)) << "no note";
+  x_->PressKeysym("3");
+  EXPECT_TRUE(WaitForCall("set_time 768529", 0, 5s)) << "stage 3 at 24/25 of 800551";
+  program_.reset();
+  Wineserver("-k");
+
+  Run({video_, "--speed=1"}, {fast});
+  Window box = 0;
+  EXPECT_EQ(MessageBoxText(box),
+            "ERROR: Video Length Not 1h12:36 !\nThe file is 1:09:41.760 long.\n"
+            "174.2 s shorter than the programme; if its start is missing: tessovar <file> -174240");
+  AnswerMessageBox(box);
+  EXPECT_EQ(ExitStatus(), 0);
+}
+
 TEST_P(Wine, DialogThenUsageWhenCancelled) {
   Run({});
   Window dialog = 0;

@@ -153,6 +153,11 @@ libvlc_time_t libvlc_media_player_get_length(libvlc_media_player_t*) {
   return script.length;
 }
 
+unsigned libvlc_media_player_has_vout(libvlc_media_player_t*) {
+  Log("has_vout");
+  return script.vouts;
+}
+
 libvlc_time_t libvlc_media_player_get_time(libvlc_media_player_t*) {
   Log("get_time");
   return script.time;

@@ -31,6 +31,7 @@ struct Script {
   std::vector<int> subtitleIds;     // libVLC's subtitle list; empty gives none
   int subtitle = -1;                // libvlc_video_get_spu; set_spu moves it
   int64_t clockUs = 1000000;  // libvlc_clock(); stands still unless a test moves it
+  unsigned vouts = 1;         // libvlc_media_player_has_vout
 };
 
 struct Call {

@@ -326,6 +326,10 @@ libvlc_state_t libvlc_media_player_get_state(libvlc_media_player_t* player) {
   return p->state;
 }
 
+unsigned libvlc_media_player_has_vout(libvlc_media_player_t* player) {
+  return reinterpret_cast<Player*>(player)->video ? 1 : 0;
+}
+
 libvlc_time_t libvlc_media_player_get_length(libvlc_media_player_t* player) {
   return reinterpret_cast<Player*>(player)->length;
 }

@@ -29,10 +29,17 @@ int64_t ProgrammeTime(int64_t fileTime) {
   return inFile < 0 ? -unsignedResult : unsignedResult;
 }
 
+int64_t LengthWindowLow(const programme::SpeedRatio& speed) {
+  return (programme::ExpectedLengthLow * speed.Numerator + speed.Denominator - 1) / speed.Denominator;
+}
+
+int64_t LengthWindowHigh(const programme::SpeedRatio& speed) {
+  return programme::ExpectedLengthHigh * speed.Numerator / speed.Denominator;
+}
+
 bool LengthFitsProgramme(int32_t startOffset, int64_t videoLength, const programme::SpeedRatio& speed) {
-  // Compared in whole numbers: offset + low * n / d <= length <= offset + high * n / d.
-  const int64_t held = (videoLength - startOffset) * speed.Denominator;
-  return programme::ExpectedLengthLow * speed.Numerator <= held && held <= programme::ExpectedLengthHigh * speed.Numerator;
+  const int64_t held = videoLength - startOffset;
+  return LengthWindowLow(speed) <= held && held <= LengthWindowHigh(speed);
 }
 
 int FittingSpeed(int32_t startOffset, int64_t videoLength, bool onlyOwnSpeed) {

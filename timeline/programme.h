@@ -98,6 +98,12 @@ int64_t Scaled(int64_t nominal, const programme::SpeedRatio& speed);
 bool LengthFitsProgramme(int32_t startOffset, int64_t videoLength,
                          const programme::SpeedRatio& speed = programme::Speeds[programme::OwnSpeed]);
 
+// The shortest and the longest length that hold the programme at this speed
+// at offset 0: ExpectedLengthLow * ratio rounded up, ExpectedLengthHigh *
+// ratio rounded down.
+int64_t LengthWindowLow(const programme::SpeedRatio& speed);
+int64_t LengthWindowHigh(const programme::SpeedRatio& speed);
+
 // The index in programme::Speeds of the first speed at which the video holds
 // the programme at this offset (the programme's own wins wherever it fits);
 // -1 for none. With onlyOwnSpeed, the programme's own speed alone is tried.

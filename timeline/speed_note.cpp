@@ -1,5 +1,7 @@
 #include "speed_note.h"
 
+#include <vlc/vlc.h>
+
 #include "on_screen_feedback.h"
 #include "picture_clock.h"
 #include "playback_state.h"
@@ -10,7 +12,7 @@ std::string SpeedNote(const char* runs) {
 }
 
 void SaySpeedOnceThePictureMoves() {
-  if (!Playback.SpeedNoteDue || !PictureMoving()) return;
+  if (!Playback.SpeedNoteDue || !PictureMoving() || libvlc_media_player_has_vout(Playback.VlcPlayer) == 0) return;
   Playback.SpeedNoteDue = 0;
   if (const char* runs = programme::Speeds[Playback.Speed].Runs)
     ShowOnPicture(SpeedNote(runs).c_str(), SpeedNoteMs);

@@ -3,8 +3,10 @@
 #include <string>
 
 // A copy at another speed than the programme's own says so in the corner of
-// the picture for SpeedNoteMs at the start, once its picture moves (the
-// marquee draws into a video output that exists only from then on).
+// the picture for SpeedNoteMs at the start, once its picture moves and its
+// video output exists: the marquee draws into that output, and one asked
+// for before it exists shows nothing there (libVLC for Windows makes it
+// well after playing starts).
 constexpr int SpeedNoteMs = 3000;
 
 // "This copy runs 4 % fast (24 to 25 fps):" and on a second line "the
@@ -12,5 +14,5 @@ constexpr int SpeedNoteMs = 3000;
 std::string SpeedNote(const char* runs);
 
 // Called at each tick while playing: shows the note when one is due
-// (Playback.SpeedNoteDue, set by start-up) and the picture moves.
+// (Playback.SpeedNoteDue, set by start-up) and the picture can carry it.
 void SaySpeedOnceThePictureMoves();
