@@ -14,6 +14,12 @@
 #include "x11_session.h"
 #include "xvfb.h"
 
+// Runs a runner's clean-up once a run has ended; one that finds nothing
+// left to clean up fails, and that is as good.
+inline void CleanUp(const Runner& runner) {
+  if (runner.cleanUp.empty() || std::system(runner.cleanUp.c_str()) == 0) return;
+}
+
 inline double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -34,7 +40,7 @@ class Session {
   }
   ~Session() {
     program_.Stop();
-    if (!runner_.cleanUp.empty()) std::system(runner_.cleanUp.c_str());
+    CleanUp(runner_);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

@@ -45,7 +45,7 @@ std::vector<double> LaunchToFirstFrame(const std::string& video, const Runner& r
       };
       if (WaitFor(shown, 60s, 5ms)) ms.push_back(MsSince(launched));
     }
-    std::system(runner.cleanUp.c_str());
+    CleanUp(runner);
   }
   return ms;
 }
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     const Runner runner{{WINE_RUN, exe},
                         {"WINEPREFIX=" + prefix.string(), "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="},
                         "WINEPREFIX='" + prefix.string() + "' wineserver -k 2>/dev/null"};
-    std::system(runner.cleanUp.c_str());  // its desktop comes up on each run's own screen
+    CleanUp(runner);  // its desktop comes up on each run's own screen
     std::printf("%d-bit tessovar.exe, libVLC %s:\n", bits, WindowsLibVlcVersion(prefix, bits).c_str());
     std::fprintf(stderr, "measuring the %d-bit program's launch...\n", bits);
     Row("launch to first frame, ms", LaunchToFirstFrame(video, runner));
