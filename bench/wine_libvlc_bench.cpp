@@ -29,9 +29,11 @@ void Row(const std::string& what, std::vector<double> v) {
               v.back(), v.size());
 }
 
+// Launches after a first one, which is not counted: a prefix's first start
+// of the program builds wine's caches (the font just installed among them).
 std::vector<double> LaunchToFirstFrame(const std::string& video, const Runner& runner) {
   std::vector<double> ms;
-  for (int i = 0; i < Launches; ++i) {
+  for (int i = 0; i <= Launches; ++i) {
     Xvfb server;
     X11Session x;
     const Rect screen = x.Geometry(DefaultRootWindow(x.display()));
@@ -43,7 +45,7 @@ std::vector<double> LaunchToFirstFrame(const std::string& video, const Runner& r
       const auto shown = [&] {
         return ReadTimecode(x.Grab({0, 0, screen.width, screen.height / 15}), screen, BenchFrameMs).has_value();
       };
-      if (WaitFor(shown, 60s, 5ms)) ms.push_back(MsSince(launched));
+      if (WaitFor(shown, 60s, 5ms) && i > 0) ms.push_back(MsSince(launched));
     }
     CleanUp(runner);
   }
