@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     }
     const Runner runner{{WINE_RUN, exe},
                         {"WINEPREFIX=" + prefix.string(), "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="},
-                        "WINEPREFIX='" + prefix.string() + "' wineserver -k 2>/dev/null"};
+                        "WINEPREFIX='" + prefix.string() + "' wineserver -k 2>/dev/null; WINEPREFIX='" + prefix.string() +
+                            "' wineserver -w"};
     CleanUp(runner);  // its desktop comes up on each run's own screen
     std::printf("%d-bit tessovar.exe, libVLC %s:\n", bits, WindowsLibVlcVersion(prefix, bits).c_str());
     std::fprintf(stderr, "measuring the %d-bit program's launch...\n", bits);
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     }
     Row("hold overshoot, ms: all", all);
   }
-  InPrefix(prefix, "wineserver -k");
+  EndWine(prefix);
   fs::remove_all(prefix);
   return 0;
 }

@@ -31,6 +31,7 @@ for pair in "$@"; do
     until grep -qx "video window made" "$folder/calls.log" 2>/dev/null; do sleep 0.01; done
     times+=($(($(ms) - start)))
     wineserver -k 2>/dev/null || true
+    wineserver -w
     wait || true
   done
   echo "$program ($(file -b "$program" | cut -d' ' -f1)), launch to first frame: $(summary "${times[@]}") over $runs"

@@ -70,7 +70,7 @@ TEST_P(CopySpeedEndToEnd, PlaybackHoldsOnTheScaledHoldPointsFrame) {
   const SpeedCopy& copy = GetParam();
   Start();
   Press(copy.toHold);
-  const std::optional<int64_t> held = Held(video_, 20s);
+  const std::optional<int64_t> held = Held(video_, 20s, copy.holdBeforeStage7 - 2000);
   ASSERT_TRUE(held) << "did not hold";
   EXPECT_GE(*held, copy.holdBeforeStage7 - FrameMs);
   EXPECT_LE(*held, copy.holdBeforeStage7 + FrameMs);

@@ -76,14 +76,16 @@ class EndToEnd : public ::testing::Test {
   // Two readings 1.2 s apart that agree: the picture holds, on that frame.
   // A pause asked for a moment ago may still let the frame prepared ahead
   // through, so the first pair that agrees in time counts.
-  std::optional<int64_t> Held(const Rect& video, std::chrono::milliseconds timeout) {
+  // With from, only a frame at or after it counts: a picture that stalls on
+  // its way there (a loaded machine) is not the hold.
+  std::optional<int64_t> Held(const Rect& video, std::chrono::milliseconds timeout, int64_t from = 0) {
     std::optional<int64_t> held;
     WaitFor(
         [&] {
           const auto first = ReadTimecode(x_->Grab(), video);
           std::this_thread::sleep_for(1200ms);
           const auto second = ReadTimecode(x_->Grab(), video);
-          if (first && second && *first == *second) held = first;
+          if (first && second && *first == *second && *first >= from) held = first;
           return held.has_value();
         },
         timeout);

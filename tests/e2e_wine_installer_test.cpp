@@ -68,7 +68,7 @@ class Installer : public ::testing::Test {
       std::cout << "32-bit programs do not run here: testing " << fs::path(SetupUnderTest()).filename() << "\n";
   }
   void TearDown() override {
-    Shell("wineserver -k");
+    EndWine(prefix_);
     x_.reset();
     server_.reset();
     fs::remove_all(folder_);
@@ -157,7 +157,7 @@ class Installer : public ::testing::Test {
           30s))
           << playing.Log();
     }
-    Shell("wineserver -k");
+    EndWine(prefix_);
   }
 
   std::unique_ptr<Xvfb> server_;
@@ -275,7 +275,7 @@ TEST_F(Installer, SaysOnceThatVlcIsMissingAndInstallsAnyway) {
   x_->Focus(box);
   x_->PressKeysym("Return");
   EXPECT_TRUE(WaitFor([&] { return !Values(UninstallKey).empty(); }, 20s)) << "not installed";
-  Shell("wineserver -k");
+  EndWine(prefix_);
 }
 
 // The installer installs the program the viewer's VLC needs, each VLC
@@ -377,7 +377,7 @@ TEST_F(Installer, TheInstalledProgramPlaysThroughTheViewersRealVlc) {
       EXPECT_TRUE(WaitFor([&] { return ReadTimecode(x_->Grab(), panel).has_value(); }, 40s))
           << "no picture\n" << playing.Log();
     }
-    Shell("wineserver -k");
+    EndWine(prefix_);
     ASSERT_EQ(WineToTheEnd(Values(UninstallKey)["QuietUninstallString"].substr(7)), 0);
     RegisterVlc(prefix_, bits, "");
   }

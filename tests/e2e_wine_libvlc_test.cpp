@@ -68,7 +68,7 @@ class WineLibVlc : public EndToEnd, public ::testing::WithParamInterface<Build> 
   }
   void TearDown() override {
     program_.reset();
-    InPrefix(Prefix, "wineserver -k");
+    EndWine(Prefix);
     EndToEnd::TearDown();
     if (!folder_.empty()) fs::remove_all(folder_);
   }
@@ -107,7 +107,9 @@ class WineLibVlc : public EndToEnd, public ::testing::WithParamInterface<Build> 
         << "wanted " << target << ", saw " << (seen ? *seen : -1);
     return seen && *seen >= target && *seen <= target + slack;
   }
-  std::optional<int64_t> Held(std::chrono::milliseconds timeout) { return EndToEnd::Held(panel_, timeout); }
+  std::optional<int64_t> Held(std::chrono::milliseconds timeout, int64_t from = 0) {
+    return EndToEnd::Held(panel_, timeout, from);
+  }
 
   void Press(const char* key) { x_->PressKeysym(key); }
   void Press(std::initializer_list<const char*> keys) {
@@ -175,7 +177,7 @@ TEST_P(WineLibVlc, PlaybackHoldsOnTheHoldPointsFrameAndSpaceGoesOn) {
   // Stage 6, then 10 min, 3 min and 30 s on: about 6 s before the hold.
   Press({"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"});
   ASSERT_TRUE(Near(Stage6 + 600000 + 180000 + 30000));
-  const std::optional<int64_t> held = Held(15s);
+  const std::optional<int64_t> held = Held(15s, HoldBeforeStage7 - 2000);
   ASSERT_TRUE(held) << "did not hold";
   EXPECT_GE(*held, HoldBeforeStage7 - FrameMs);
   EXPECT_LE(*held, HoldBeforeStage7 + FrameMs) << "overshot the hold point";
@@ -193,7 +195,7 @@ TEST_P(WineLibVlc, TheFinaleGateHoldsWithoutTheDecisionAndOpensWithIt) {
     ASSERT_TRUE(Play({video}, Panel320x240));
     Press({"7", "Prior", "Up", "Up", "Right", "Right", "Right", "Right"});
     ASSERT_TRUE(Near(Stage7 + 600000 + 120000 + 40000));
-    const std::optional<int64_t> held = Held(25s);
+    const std::optional<int64_t> held = Held(25s, FinaleGate - 2000);
     ASSERT_TRUE(held) << "did not hold at the gate";
     EXPECT_NEAR(*held, FinaleGate, FrameMs);
     Press("Escape");
@@ -290,7 +292,7 @@ TEST_P(WineLibVlc, CopiesAtAnotherSpeedPlayOnTheScaledTimeline) {
     Press("3");
     EXPECT_TRUE(JumpedTo(panel_, copy.stage3));
     Press(copy.toHold);
-    const std::optional<int64_t> held = Held(20s);
+    const std::optional<int64_t> held = Held(20s, copy.holdBeforeStage7 - 2000);
     EXPECT_TRUE(held && *held >= copy.holdBeforeStage7 - FrameMs && *held <= copy.holdBeforeStage7 + FrameMs)
         << "held at " << held.value_or(-1) << ", the hold point at " << copy.holdBeforeStage7;
     Press("space");

@@ -56,16 +56,13 @@ class Wine : public ::testing::TestWithParam<Build> {
   }
   void TearDown() override {
     program_.reset();
-    Wineserver("-k");  // whatever the launcher left behind
+    EndWine();  // whatever the launcher left behind
     x_.reset();
     server_.reset();
     if (!folder_.empty()) fs::remove_all(folder_);
   }
 
-  static void Wineserver(const std::string& how) {
-    const std::string command = "WINEPREFIX='" WINE_PREFIX "' wineserver " + how + " 2>/dev/null";
-    std::system(command.c_str());
-  }
+  static void EndWine() { ::EndWine(WINE_PREFIX); }
 
   std::string MakeFile(const std::string& name) {
     std::ofstream(folder_ / name) << "stands in for a video";
@@ -215,7 +212,7 @@ TEST_P(Wine, BorderlessWindowCoversTheScreenAndThePanelIsPlaced) {
     EXPECT_EQ(x_->Geometry(form), (Rect{0, 0, 800, 600}));
     EXPECT_EQ(PanelWhenPlaying(), c.panel) << c.size;
     program_.reset();
-    Wineserver("-k");
+    EndWine();
   }
   // A popup with neither caption nor frame, on the task bar (WS_EX_APPWINDOW).
   const std::vector<std::string> calls = Calls();
@@ -318,7 +315,7 @@ TEST_P(Wine, ACopyAtAnotherSpeedPlaysOnTheScaledTimeline) {
   x_->PressKeysym("3");
   EXPECT_TRUE(WaitForCall("set_time 768529", 0, 5s)) << "stage 3 at 24/25 of 800551";
   program_.reset();
-  Wineserver("-k");
+  EndWine();
 
   Run({video_, "--speed=1"}, {fast});
   Window box = 0;
@@ -403,7 +400,7 @@ TEST_P(Wine, PathsUpTo199BytesArePlayed) {
   Run({fits});
   EXPECT_TRUE(WaitForCall("set_time 0", 0, 20s)) << "199 bytes";
   program_.reset();
-  Wineserver("-k");
+  EndWine();
 
   Run({tooLong});
   Window dialog = 0;
@@ -455,7 +452,7 @@ TEST_P(Wine, LibVlcIsFoundThroughVlcsInstallDir) {
   Run({video_}, {}, program / "tessovar.exe");
   const bool played = WaitForCall("set_time 0", 0, 20s).has_value();
   program_.reset();
-  Wineserver("-k");
+  EndWine();
   RegisterVlc(WINE_PREFIX, GetParam().bits, "");
   EXPECT_TRUE(played) << "not started through the registry";
 }
@@ -487,7 +484,7 @@ class WineOnXephyr : public Wine {
   }
   void TearDown() override {
     program_.reset();
-    Wineserver("-k");
+    EndWine();
     x_.reset();
     nested_.reset();
     Wine::TearDown();
@@ -528,7 +525,7 @@ TEST_P(Wine, HelpAndVerboseWriteWhereTheProgramWasStarted) {
   EXPECT_TRUE(WaitFor([&] { return program_->Log().find("no media overlay") != std::string::npos; }, 5s))
       << program_->Log();
   program_.reset();
-  Wineserver("-k");
+  EndWine();
 
   Run({video_});
   EXPECT_TRUE(WaitForCall("video window made", 0, 20s));

@@ -25,6 +25,8 @@ int WineIn(const std::filesystem::path& prefix, const std::string& command, std:
   return InPrefix(prefix, "'" WINE_RUN "' " + command, output);
 }
 
+void EndWine(const std::filesystem::path& prefix) { InPrefix(prefix, "wineserver -k; wineserver -w"); }
+
 std::string WhyNo32BitWine() {
   FILE* pipe = popen("'" WINE_RUN "' --can-run-32-bit", "r");
   char line[512] = "";

@@ -16,6 +16,11 @@ int InPrefix(const std::filesystem::path& prefix, const std::string& command, st
 // A Windows program (reg, for one) through tools/wine_run.sh in the prefix.
 int WineIn(const std::filesystem::path& prefix, const std::string& command, std::string* output = nullptr);
 
+// Ends every program in the prefix and waits until its wineserver has
+// gone: a prefix made next in a folder that reuses this one's inode, or the
+// next program in this prefix, would otherwise reach the dying server.
+void EndWine(const std::filesystem::path& prefix);
+
 // Why 32-bit programs cannot run under this machine's wine, or "".
 std::string WhyNo32BitWine();
 
