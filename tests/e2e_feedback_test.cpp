@@ -2,6 +2,7 @@
 // program, read back off the screen.
 #include <regex>
 
+#include "e2e_programme.h"
 #include "e2e_support.h"
 #include "ocr.h"
 
@@ -27,13 +28,15 @@ class FeedbackEndToEnd : public EndToEnd {
     return static_cast<int>(std::count_if(screen.luma.begin(), screen.luma.end(),
                                           [](unsigned char l) { return l > 200; }));
   }
-  // Presses key and reads the text that appears in the corner, once it is there.
-  std::string PressAndRead(const char* key) {
+  // Presses key and reads the corner until its text says pattern (a text
+  // that replaces another is drawn over it a moment later).
+  void ExpectShown(const char* key, const std::string& pattern) {
     x_->PressKeysym(key);
     pressed_ = std::chrono::steady_clock::now();
-    if (!WaitFor([&] { return BrightPixels() > 20; }, 2s, 10ms)) return "(nothing appeared)";
-    std::this_thread::sleep_for(150ms);  // a replaced text is redrawn within the marquee's refresh
-    return ReadScreenText(*x_, Corner(), true);
+    std::string text = "(nothing appeared)";
+    if (WaitFor([&] { return BrightPixels() > 20; }, 2s, 10ms))
+      WaitFor([&] { return Says(text = ReadScreenText(*x_, Corner(), true), pattern); }, 2s, 10ms);
+    EXPECT_TRUE(Says(text, pattern)) << key << " showed " << text;
   }
   // Seconds from the last press until the text has gone from the corner, or -1.
   double SecondsUntilGone() {
@@ -53,8 +56,7 @@ TEST_F(FeedbackEndToEnd, VolumeAndTrackKeysSayWhatTheySetThenItGoes) {
   Start({TestMedia("tracks_640x480.mkv"), TenSecondsFit});
   EXPECT_EQ(BrightPixels(), 0) << "nothing on the picture before a key";
 
-  const std::string volume = PressAndRead("KP_Add");
-  EXPECT_TRUE(Says(volume, "Volume [0-9]+ ?%")) << volume;
+  ExpectShown("KP_Add", "Volume [0-9]+ ?%");
   const double gone = SecondsUntilGone();
   EXPECT_GT(gone, 1.0) << "gone too soon";
   EXPECT_LT(gone, 2.5) << "stayed";
@@ -62,12 +64,9 @@ TEST_F(FeedbackEndToEnd, VolumeAndTrackKeysSayWhatTheySetThenItGoes) {
   // Paused now: the player's list is Disable, Track 1, Track 2, and the
   // cycle starts at its first entry. Each text replaces the one before.
   x_->PressKeysym("space");
-  const std::string first = PressAndRead("KP_Multiply");
-  EXPECT_TRUE(Says(first, "Track 1")) << first;
-  const std::string second = PressAndRead("KP_Multiply");
-  EXPECT_TRUE(Says(second, "Track 2")) << second;
-  const std::string off = PressAndRead("KP_Multiply");
-  EXPECT_TRUE(Says(off, "Audio off")) << off;
+  ExpectShown("KP_Multiply", "Track 1");
+  ExpectShown("KP_Multiply", "Track 2");
+  ExpectShown("KP_Multiply", "Audio off");
   EXPECT_GT(SecondsUntilGone(), 1.0);
 }
 
@@ -76,39 +75,28 @@ TEST_F(FeedbackEndToEnd, VolumeAndTrackKeysSayWhatTheySetThenItGoes) {
 TEST_F(FeedbackEndToEnd, TrackNamesWithPercentSignsShowAsTheFileGivesThem) {
   Start({TestMedia("tracks_percent.mkv"), TenSecondsFit});
   x_->PressKeysym("space");
-  const std::string first = PressAndRead("KP_Multiply");
-  EXPECT_TRUE(Says(first, "50 ?% ?mix")) << first;
-  const std::string second = PressAndRead("KP_Multiply");
-  EXPECT_TRUE(Says(second, "Mono 100 ?%")) << second;
+  ExpectShown("KP_Multiply", "50 ?% ?mix");
+  ExpectShown("KP_Multiply", "Mono 100 ?%");
 }
 
 TEST_F(FeedbackEndToEnd, SeeksSayWhereTheyLanded) {
   Start({TestMedia("programme.mp4")});
-  const std::string stage = PressAndRead("3");
-  EXPECT_TRUE(Says(stage, "Stage 3")) << stage;
+  ExpectShown("3", "Stage 3");
   SecondsUntilGone();  // so that the next text is not read as this one
-  const std::string landed = PressAndRead("Right");
-  EXPECT_TRUE(Says(landed, "0:13:3[0-9] ?/ ?1:12:36")) << landed;
+  ExpectShown("Right", "0:13:3[0-9] ?/ ?1:12:36");
 }
 
 TEST_F(FeedbackEndToEnd, ShowsOnTheOpenGlOutputToo) {
   Start({TestMedia("tracks_640x480.mkv"), TenSecondsFit, "--video-output=opengl"});
-  const std::string volume = PressAndRead("KP_Add");
-  EXPECT_TRUE(Says(volume, "Volume [0-9]+ ?%")) << volume;
+  ExpectShown("KP_Add", "Volume [0-9]+ ?%");
 }
 
 TEST_F(FeedbackEndToEnd, ShowsWhilePausedAtAHoldPoint) {
   Start({TestMedia("programme.mp4")});
   for (const char* key : {"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"}) x_->PressKeysym(key);
-  // Held once two readings a second apart agree, past the hold before stage 7.
-  ASSERT_TRUE(WaitFor([&] {
-    const auto a = ReadTimecode(x_->Grab(), video_);
-    std::this_thread::sleep_for(1s);
-    const auto b = ReadTimecode(x_->Grab(), video_);
-    return a && b && *a == *b && *a >= 2828036 - 100;
-  }, 15s)) << "did not hold";
+  ASSERT_TRUE(Held(video_, 15s, e2e::HoldBeforeStage7 - 100)) << "did not hold";
   EXPECT_EQ(BrightPixels(), 0);
-  EXPECT_NE(PressAndRead("KP_Subtract"), "(nothing appeared)") << "no text while held";
+  ExpectShown("KP_Subtract", "Volume [0-9]+ ?%");
   EXPECT_GT(SecondsUntilGone(), 1.0);
 }
 

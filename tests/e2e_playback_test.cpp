@@ -31,15 +31,6 @@ class PlaybackEndToEnd : public EndToEnd {
     return WaitForFrame(video_, [&](int64_t t) { return t >= target && t <= target + slack; });
   }
 
-  // Two readings a second apart that agree: playback is paused.
-  bool HeldAt(int64_t& where) {
-    const auto first = ReadTimecode(x_->Grab(), video_);
-    std::this_thread::sleep_for(1200ms);
-    const auto second = ReadTimecode(x_->Grab(), video_);
-    if (!first || !second || *first != *second) return false;
-    where = *first;
-    return true;
-  }
 
   bool PressOnFrame(int64_t time, const char* key) { return EndToEnd::PressOnFrame(video_, time, key); }
 
@@ -91,9 +82,9 @@ void PlaybackEndToEnd::HoldStopsOnItsFrameAndSpaceGoesOn() {
 
   // The picture stops on the frame that holds the hold point (10 fps: the
   // frame at 2828000 is on screen from 2828000 to 2828100), or at worst the next.
-  int64_t held = 0;
-  ASSERT_TRUE(WaitFor([&] { return HeldAt(held) && held >= HoldBeforeStage7 - FrameMs; }, 15s))
-      << "did not pause at the hold point";
+  const std::optional<int64_t> found = Held(video_, 15s, HoldBeforeStage7 - FrameMs);
+  ASSERT_TRUE(found) << "did not pause at the hold point";
+  const int64_t held = *found;
   EXPECT_LE(held, HoldBeforeStage7 + FrameMs) << "overshot the hold point";
 
   Press("space");
@@ -136,8 +127,7 @@ TEST_F(PlaybackEndToEnd, DecisionInTimeOpensTheFinale) {
   const int64_t decision = Stage7 + 600000 + 60000 + 30000;
   EXPECT_NEAR_FRAME(decision);
   Press("Return");  // decides, and pauses
-  int64_t held = 0;
-  EXPECT_TRUE(WaitFor([&] { return HeldAt(held); }, 5s)) << "the decision did not pause";
+  EXPECT_TRUE(Held(video_, 5s)) << "the decision did not pause";
 
   // On through the end of stage 7: one minute, then 20 s, then play.
   Press("Up");
@@ -148,8 +138,10 @@ TEST_F(PlaybackEndToEnd, DecisionInTimeOpensTheFinale) {
 }
 
 TEST_F(PlaybackEndToEnd, NoPointerOverThePicture) {
-  EXPECT_FALSE(x_->CursorVisibleAt(video_.x + 10, video_.y + 10));
-  EXPECT_FALSE(x_->CursorVisibleAt(5, 5));  // the black border too
+  for (const auto& [x, y] : {std::pair{video_.x + 10, video_.y + 10}, std::pair{5, 5} /* the black border */}) {
+    const auto cursor = x_->WaitForCursorAt(x, y, false);
+    EXPECT_FALSE(cursor.Visible()) << "the pointer shows at " << x << "," << y << ": " << ToString(cursor);
+  }
 }
 
 TEST_F(PlaybackEndToEnd, EscapeHidesTheWindowThenEnds) {

@@ -76,13 +76,7 @@ TEST_F(ScreenEndToEnd, ThePictureFollowsItsScreenWhenItChangesSize) {
   x_->Focus(form);
   for (const char* key : {"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"}) x_->PressKeysym(key);
   ASSERT_TRUE(WaitForFrame(video, [](int64_t t) { return t >= HoldBeforeStage7 - 2000; }, 15s));
-  std::optional<int64_t> held;
-  EXPECT_TRUE(WaitFor([&] {
-    const auto a = ReadTimecode(x_->Grab(), video);
-    std::this_thread::sleep_for(1s);
-    const auto b = ReadTimecode(x_->Grab(), video);
-    return a && b && *a == *b && (held = a);
-  }, 10s));
+  const std::optional<int64_t> held = Held(video, 10s, HoldBeforeStage7 - 2000);
   EXPECT_NEAR(held.value_or(0), HoldBeforeStage7, 100);
   x_->PressKeysym("Escape");
   ExpectCleanExit();

@@ -17,14 +17,6 @@ using namespace e2e;
 class SoundServerEndToEnd : public EndToEnd {
  protected:
   std::optional<int64_t> Now() { return ReadTimecode(x_->Grab(), video_); }
-  bool HeldAt(int64_t& where) {
-    const auto first = Now();
-    std::this_thread::sleep_for(1200ms);
-    const auto second = Now();
-    if (!first || !second || *first != *second) return false;
-    where = *first;
-    return true;
-  }
   Rect video_{};
 };
 
@@ -52,11 +44,13 @@ TEST_F(SoundServerEndToEnd, TheProgrammeIsHeardAgainWhenTheServerReturns) {
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     sound.Kill();
+    const auto killed = std::chrono::steady_clock::now();
     const auto before = Now();
-    std::this_thread::sleep_for(2s);
-    const auto during = Now();
-    ASSERT_TRUE(before && during);
-    EXPECT_GT(*during, *before + 1000) << "the picture stopped while the server was gone";
+    ASSERT_TRUE(before);
+    const auto during = WaitForFrame(video_, [&](int64_t t) { return t > *before + 1000; }, 5s);
+    EXPECT_GT(during.value_or(-1), *before + 1000) << "the picture stopped while the server was gone";
+    // The server stays away 2 s, as a restart takes, whatever the picture did.
+    std::this_thread::sleep_until(killed + 2s);
 
     ASSERT_TRUE(sound.Start());
     const auto back = std::chrono::steady_clock::now();
@@ -75,10 +69,9 @@ TEST_F(SoundServerEndToEnd, TheProgrammeIsHeardAgainWhenTheServerReturns) {
   // before the hold point's own, with or without a loss (measured): the
   // frame before is let through here.
   for (const char* key : {"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"}) x_->PressKeysym(key);
-  int64_t held = 0;
-  ASSERT_TRUE(WaitFor([&] { return HeldAt(held) && held >= HoldBeforeStage7 - 2 * FrameMs; }, 20s))
-      << "did not pause at the hold point; at " << Now().value_or(-1) << ", last held " << held;
-  EXPECT_LE(held, HoldBeforeStage7 + FrameMs) << "overshot the hold point";
+  const std::optional<int64_t> held = Held(video_, 20s, HoldBeforeStage7 - 2 * FrameMs);
+  ASSERT_TRUE(held) << "did not pause at the hold point; at " << Now().value_or(-1);
+  EXPECT_LE(*held, HoldBeforeStage7 + FrameMs) << "overshot the hold point";
   std::filesystem::remove_all(runtime);
 }
 

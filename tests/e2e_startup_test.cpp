@@ -74,8 +74,8 @@ TEST_F(StartupEndToEnd, NoArgumentOpensTheDialogAndCancelShowsUsage) {
       << program_->Log();
   EXPECT_TRUE(x_->Resizable(dialog));
   const Rect area = x_->Geometry(dialog);
-  EXPECT_TRUE(x_->CursorVisibleAt(area.x + area.width / 2, area.y + area.height / 2))
-      << "the dialog keeps the pointer";
+  const auto cursor = x_->WaitForCursorAt(area.x + area.width / 2, area.y + area.height / 2, true);
+  EXPECT_TRUE(cursor.Visible()) << "the dialog keeps the pointer: " << ToString(cursor);
   x_->Focus(dialog);
   x_->PressKeysym("Escape");
   AnswerMessageBox();

@@ -73,23 +73,40 @@ class EndToEnd : public ::testing::Test {
     return seen;
   }
 
-  // Two readings 1.2 s apart that agree: the picture holds, on that frame.
-  // A pause asked for a moment ago may still let the frame prepared ahead
-  // through, so the first pair that agrees in time counts.
+  // The frame shown, when every reading over the span shows that same frame.
+  // Stillness is the absence of a change, so it takes the whole span to see.
+  std::optional<int64_t> StillFor(const Rect& video, std::chrono::milliseconds span) {
+    const auto first = ReadTimecode(x_->Grab(), video);
+    if (!first) return std::nullopt;
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(50ms);
+      if (ReadTimecode(x_->Grab(), video) != first) return std::nullopt;
+    }
+    return first;
+  }
+
+  // The picture holds, on that frame: still for 1.2 s. A pause asked for a
+  // moment ago may still let the frame prepared ahead through, so the first
+  // still span counts.
   // With from, only a frame at or after it counts: a picture that stalls on
   // its way there (a loaded machine) is not the hold.
   std::optional<int64_t> Held(const Rect& video, std::chrono::milliseconds timeout, int64_t from = 0) {
     std::optional<int64_t> held;
     WaitFor(
         [&] {
-          const auto first = ReadTimecode(x_->Grab(), video);
-          std::this_thread::sleep_for(1200ms);
-          const auto second = ReadTimecode(x_->Grab(), video);
-          if (first && second && *first == *second && *first >= from) held = first;
+          const auto still = StillFor(video, 1200ms);
+          if (still && *still >= from) held = still;
           return held.has_value();
         },
         timeout);
     return held;
+  }
+
+  // The picture moves on from the frame shown now, within the timeout.
+  bool MovesOn(const Rect& video, std::chrono::milliseconds timeout = 3s) {
+    const auto now = ReadTimecode(x_->Grab(), video);
+    return now && WaitForFrame(video, [&](int64_t t) { return t > *now; }, timeout) > now;
   }
 
   // A jump to target, a minute or more from where the picture was: the

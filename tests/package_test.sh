@@ -48,7 +48,7 @@ export DISPLAY=":$(cat "$work/display")"
 player=$!
 window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tessovar$' | head -n 1) ||
   fail "the installed program shows no window: $(cat "$work/log")"
-sleep 1
+sleep 1  # for a check that it does not end early: a failing start-up has ended by now
 kill -0 "$player" 2>/dev/null || fail "the installed program ended early: $(cat "$work/log")"
 # The main window covers the screen; a message box would be small.
 xdotool getwindowgeometry "$window" | grep -q 'Geometry: 800x600' ||

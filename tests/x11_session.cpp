@@ -104,14 +104,34 @@ std::vector<std::string> X11Session::StructureEvents(std::chrono::milliseconds t
   return events;
 }
 
+bool X11Session::HasFocus(Window window) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  for (Window w = focus; w != 0 && w != PointerRoot;) {
+    if (w == window) return true;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (w == root) return false;
+    w = parent;
+  }
+  return false;
+}
+
 void X11Session::Focus(Window window) {
   // Only a window on the screen takes the focus (anything else is an X error
   // that ends the test): one found a moment ago may be on its way there.
-  if (!WaitFor([&] { return Viewable(window); }, std::chrono::seconds(10))) return;
+  if (!WaitFor([&] { return Viewable(window); }, std::chrono::seconds(10)))
+    throw std::runtime_error("window " + std::to_string(window) + " never came on screen to take the focus");
   XRaiseWindow(display_, window);
   XSetInputFocus(display_, window, RevertToParent, CurrentTime);
   XSync(display_, False);
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  // The server queues FocusIn ahead of any key sent after it, so the program
+  // sees the focus before the keys once the server has it there.
+  if (!WaitFor([&] { return HasFocus(window); }, std::chrono::seconds(5), std::chrono::milliseconds(10)))
+    throw std::runtime_error("the focus did not stay on window " + std::to_string(window));
 }
 
 void X11Session::PressKeycode(unsigned keycode) {
@@ -139,16 +159,29 @@ void X11Session::AskToClose(Window window) {
   XSync(display_, False);
 }
 
-bool X11Session::CursorVisibleAt(int x, int y) {
+X11Session::Cursor X11Session::CursorShown() {
+  Cursor seen;
+  XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
+  if (!cursor) return seen;
+  seen.width = cursor->width;
+  seen.height = cursor->height;
+  if (cursor->name) seen.name = cursor->name;
+  for (int i = 0; i < cursor->width * cursor->height; ++i) seen.visiblePixels += (cursor->pixels[i] >> 24) != 0;
+  XFree(cursor);
+  return seen;
+}
+
+X11Session::Cursor X11Session::WaitForCursorAt(int x, int y, bool visible, std::chrono::milliseconds timeout) {
   XTestFakeMotionEvent(display_, -1, x, y, 0);
   XSync(display_, False);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
-  if (!cursor) return false;
-  bool visible = false;
-  for (int i = 0; i < cursor->width * cursor->height; ++i) visible = visible || (cursor->pixels[i] >> 24) != 0;
-  XFree(cursor);
-  return visible;
+  Cursor seen;
+  WaitFor([&] { return (seen = CursorShown()).Visible() == visible; }, timeout);
+  return seen;
+}
+
+std::string ToString(const X11Session::Cursor& cursor) {
+  return std::to_string(cursor.width) + "x" + std::to_string(cursor.height) + " cursor \"" + cursor.name +
+         "\" with " + std::to_string(cursor.visiblePixels) + " visible pixels";
 }
 
 X11Session::Screen X11Session::Grab() { return Grab(Geometry(DefaultRootWindow(display_))); }

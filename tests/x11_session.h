@@ -41,12 +41,23 @@ class X11Session {
   void WatchStructure(Window window);
   std::vector<std::string> StructureEvents(std::chrono::milliseconds timeout, size_t enough);
 
+  // Gives the window the keyboard focus, once it is on screen, and returns
+  // when the server has put it there; throws if it never gets there.
   void Focus(Window window);
+  bool HasFocus(Window window);  // the focus is on the window or inside it
   void PressKeysym(const char* keysymName);
   void PressKeycode(unsigned keycode);
   void AskToClose(Window window);  // WM_DELETE_WINDOW, as a window manager sends it
-  // Moves the pointer, then tells whether the cursor shown has any visible pixel.
-  bool CursorVisibleAt(int x, int y);
+  struct Cursor {
+    int width = 0, height = 0, visiblePixels = 0;
+    std::string name;
+    bool Visible() const { return visiblePixels > 0; }
+  };
+  Cursor CursorShown();
+  // Moves the pointer there, then waits until the cursor shown is visible or
+  // blank as asked; returns the last one seen.
+  Cursor WaitForCursorAt(int x, int y, bool visible,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
   // Luma (0..255) of the pixels of a part of the screen, addressed in
   // screen coordinates.
@@ -66,6 +77,8 @@ class X11Session {
  private:
   Display* display_;
 };
+
+std::string ToString(const X11Session::Cursor& cursor);
 
 // The file time drawn into the frame shown in videoRect, in ms (steps of the
 // video's time code unit, 100 ms unless it was made with another), or
