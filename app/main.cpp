@@ -59,7 +59,10 @@ int main(int argc, char** argv) {
   if (options.help) return std::fputs(HelpText(), stdout), 0;
   if (options.version) return std::fputs(VersionText().c_str(), stdout), 0;
   Playback.VlcVerbose = options.verbose ? 1 : 0;
-  Playback.OnlyOwnSpeed = options.onlyOwnSpeed ? 1 : 0;
+  if (options.speed >= 0) {
+    Playback.SpeedIndex = static_cast<uint8_t>(options.speed);
+    Playback.SpeedGiven = 1;
+  }
   if (!options.verbose) SilenceAlsaErrors();
 
   XInitThreads();  // libVLC's video output talks to X from its own threads

@@ -7,6 +7,8 @@
 #include <QVariantMap>
 #include <functional>
 
+#include "programme.h"
+
 // The desktop's media controls, a headset's button and the keyboard's media
 // keys reach the program through MPRIS on the session bus: the name
 // org.mpris.MediaPlayer2.tessovar (or .instance<pid> when another Tessovar
@@ -69,6 +71,8 @@ class MprisPlayer : public QDBusAbstractAdaptor {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
   Q_PROPERTY(QString PlaybackStatus READ PlaybackStatus)
+  // Position runs in programme time, so a client's clock runs at the
+  // copy's rate of programme time; the one rate, never changed.
   Q_PROPERTY(double Rate READ Rate WRITE SetRate)
   Q_PROPERTY(double MinimumRate READ Rate)
   Q_PROPERTY(double MaximumRate READ Rate)
@@ -84,7 +88,7 @@ class MprisPlayer : public QDBusAbstractAdaptor {
  public:
   explicit MprisPlayer(QObject* parent) : QDBusAbstractAdaptor(parent) {}
   static QString PlaybackStatus();
-  double Rate() const { return 1.0; }
+  static double Rate() { return ProgrammeTimeRate(); }
   void SetRate(double) {}
   QVariantMap Metadata() const;
   static double Volume();

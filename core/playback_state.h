@@ -10,8 +10,8 @@ struct libvlc_media_player_t;
 // thread, so nothing here is locked.
 struct PlaybackState {
   int32_t StartOffset;                // where the programme starts in the file, ms
-  uint8_t Speed;                      // the copy's, as an index into programme::Speeds; 0: the programme's own
-  uint8_t OnlyOwnSpeed;               // 1: a copy at another speed is refused (--speed=1)
+  uint8_t SpeedIndex;                 // the copy's speed, an index into programme::Speeds; 0: the programme's own
+  uint8_t SpeedGiven;                 // 1: SpeedIndex is the viewer's word (--speed), the one speed tried
   uint8_t SpeedNoteDue;               // 1: the copy's speed is yet to be said on the picture
   int64_t VideoLength;                // measured at start-up, ms
   libvlc_instance_t* VlcInstance;

@@ -2,18 +2,20 @@
 
 #include <cstring>
 
+#include "programme.h"
+
 namespace {
 
 constexpr const char* Help =
     "Usage: tessovar [VIDEO] [OFFSET] [--verbose] [--video-output=auto|opengl|no-opengl]\n"
-    "                [--screen=N|NAME] [--screens] [--speed=1]\n"
+    "                [--screen=N|NAME] [--screens] [--speed=S]\n"
     "Plays your copy of the programme \"Tessovar\" (1 h 12 min 36 s) full screen.\n"
     "\n"
     "VIDEO is the path of the file; without one a file dialog opens.\n"
     "OFFSET is where the programme starts in the file, in milliseconds (negative\n"
     "if the copy lacks its start); the file must be the programme's length\n"
-    "shifted by it. A copy at another speed (25 fps from the 24 fps programme,\n"
-    "or 23.976 against 24) plays with the programme's moments placed for it.\n"
+    "shifted by it. A copy at another speed (25 fps from the 24 fps programme)\n"
+    "plays with the programme's moments placed for it.\n"
     "The arguments may come in either order.\n"
     "\n"
     "Options:\n"
@@ -30,7 +32,16 @@ constexpr const char* Help =
     "              the system lists them; or the output's name (HDMI-1, DISPLAY2).\n"
     "              The picture follows it when it changes or comes back\n"
     "  --screens   list the screens, one a line, and exit\n"
-    "  --speed=1   play only a copy at the programme's own speed\n"
+    "  --speed=S   how fast the copy runs against the programme; only that\n"
+    "              speed is tried:\n"
+    "              1          the programme's own speed only\n"
+    "              25/24      a 25 fps copy of the 24 fps programme (4 % fast;\n"
+    "                         taken by itself too when the length fits)\n"
+    "              24/25      the other way (4 % slow; also taken by itself)\n"
+    "              1000/1001  23.976 against 24 fps (0.1 % slow)\n"
+    "              1001/1000  24 against 23.976 fps (0.1 % fast)\n"
+    "              A 0.1 % copy plays only with its --speed: its length is\n"
+    "              also that of a copy with 4.4 s of other material\n"
     "\n"
     "Keys:\n"
     "  Space                pause / go on\n"
@@ -112,9 +123,11 @@ ProgramOptions ReadOptions(int count, const char* const* args, bool (*isExisting
       }
     }
     if (IsSpeedWord(arg)) {
-      options.onlyOwnSpeed = std::strcmp(arg, "--speed=1") == 0;
-      if (!options.onlyOwnSpeed)
-        options.error = std::string("tessovar: ") + arg + ": the one speed to hold a copy to is 1, as --speed=1";
+      const char* value = std::strchr(arg, '=');
+      options.speed = value ? SpeedNamed(value + 1) : -1;
+      if (options.speed < 0)
+        options.error = std::string("tessovar: ") + arg +
+                        ": the speed is one of 1, 25/24, 24/25, 1000/1001 and 1001/1000, as --speed=1";
     }
     if (IsVideoOutputWord(arg) && !ReadVideoOutput(arg, options.videoOutput)) {
       options.error = std::string("tessovar: ") + arg +

@@ -5,7 +5,7 @@
 #include "video_output.h"
 
 // The program's option words: --help, --version, --verbose,
-// --video-output=VALUE, --screen=VALUE, --screens and --speed=1. They are read before the X display is opened, so
+// --video-output=VALUE, --screen=VALUE, --screens and --speed=S. They are read before the X display is opened, so
 // that --help, --version and a wrong option work without one. An argument
 // that names an existing file is the video even when it reads like an
 // option.
@@ -16,7 +16,7 @@ struct ProgramOptions {
   VideoOutputOption videoOutput = VideoOutputOption::Auto;
   std::string screen;        // --screen=N or NAME; empty: the primary screen
   bool listScreens = false;  // --screens
-  bool onlyOwnSpeed = false;  // --speed=1: refuse a copy at another speed than the programme's
+  int speed = -1;  // --speed=S: the one speed to try, an index into programme::Speeds; -1: none given
   std::string error;  // a wrong option, said in one line; the program exits with 2
 };
 

@@ -106,12 +106,13 @@ void WaitUntilMeasurable(libvlc_media_player_t* player) {
 // The speed at which the file's length holds the programme at the offset,
 // the programme's own wherever it fits; a wrong length where none does.
 void TakeTheCopysSpeed() {
-  const int speed = FittingSpeed(Playback.StartOffset, Playback.VideoLength, Playback.OnlyOwnSpeed);
+  const int speed = FittingSpeed(Playback.StartOffset, Playback.VideoLength,
+                                 Playback.SpeedGiven ? Playback.SpeedIndex : -1);
   if (speed < 0) return Fail(outcome::WrongLength);
-  Playback.Speed = static_cast<uint8_t>(speed);
+  Playback.SpeedIndex = static_cast<uint8_t>(speed);
   Playback.SpeedNoteDue = speed != programme::OwnSpeed;
   if (Playback.VlcVerbose) {
-    const programme::SpeedRatio& ratio = programme::Speeds[Playback.Speed];
+    const programme::SpeedRatio& ratio = programme::Speeds[Playback.SpeedIndex];
     std::fprintf(stderr, "tessovar: speed %lld/%lld: the length %lld ms lies in %lld to %lld ms\n",
                  static_cast<long long>(ratio.Numerator), static_cast<long long>(ratio.Denominator),
                  static_cast<long long>(Playback.VideoLength),
@@ -173,7 +174,8 @@ void ReportFailure(bool offsetGiven) {
   std::string text = message;
   if (Playback.ErrorCode == outcome::WrongLength) {
     text += '\n';
-    text += LengthHint(Playback.VideoLength, offsetGiven, Playback.StartOffset, Playback.OnlyOwnSpeed);
+    text += LengthHint(Playback.VideoLength, offsetGiven, Playback.StartOffset,
+                       Playback.SpeedGiven ? Playback.SpeedIndex : -1);
   }
   Playback.Playing = 0;
   ShellHideMainForm();

@@ -4,6 +4,7 @@
 // offset, start-up taking the speed, and the note on the picture. The
 // expected numbers are worked out by hand (round(nominal * ratio)).
 #include <algorithm>
+#include <tuple>
 
 #include "hold_point_watcher.h"
 #include "keyboard_commands.h"
@@ -33,29 +34,42 @@ TEST_F(CopySpeedTest, EachSpeedsLengthWindowHasInclusiveEdgesAndMovesWithTheOffs
       {Fast01, 4351213, 4352211}, {Slow01, 4359920, 4360920},
   };
   for (const Window& w : windows) {
+    // Without --speed only the programme's own and the 4 % speeds are taken.
+    const int byItself = programme::Speeds[w.speed].FromLengthAlone ? w.speed : None;
     for (const int32_t offset : {0, 2500, -30000}) {
       SCOPED_TRACE("speed " + std::to_string(w.speed) + ", offset " + std::to_string(offset));
-      EXPECT_EQ(FittingSpeed(offset, offset + w.low - 1, false), None);
-      EXPECT_EQ(FittingSpeed(offset, offset + w.low, false), w.speed);
-      EXPECT_EQ(FittingSpeed(offset, offset + w.high, false), w.speed);
-      EXPECT_EQ(FittingSpeed(offset, offset + w.high + 1, false), None);
-      // --speed=1: the programme's own alone.
-      EXPECT_EQ(FittingSpeed(offset, offset + w.low, true), w.speed == Own ? Own : None);
+      EXPECT_EQ(FittingSpeed(offset, offset + w.low - 1), None);
+      EXPECT_EQ(FittingSpeed(offset, offset + w.low), byItself);
+      EXPECT_EQ(FittingSpeed(offset, offset + w.high), byItself);
+      EXPECT_EQ(FittingSpeed(offset, offset + w.high + 1), None);
+      // --speed=S: that speed alone, the 0.1 % ones too.
+      EXPECT_EQ(FittingSpeed(offset, offset + w.low, w.speed), w.speed);
+      EXPECT_EQ(FittingSpeed(offset, offset + w.high + 1, w.speed), None);
+      for (int other = Own; other <= Slow01; ++other) {
+        if (other == w.speed) continue;
+        EXPECT_EQ(FittingSpeed(offset, offset + w.low, other), None) << "given " << other;
+      }
     }
   }
+  EXPECT_FALSE(programme::Speeds[Fast01].FromLengthAlone);
+  EXPECT_FALSE(programme::Speeds[Slow01].FromLengthAlone);
 }
 
-// The windows lie apart at 1:12:36; where two would overlap, the first in
-// the list wins, and the programme's own speed heads it.
-TEST_F(CopySpeedTest, TheProgrammesOwnSpeedIsTriedFirst) {
-  EXPECT_EQ(programme::Speeds[programme::OwnSpeed].Numerator, 1);
-  EXPECT_EQ(programme::Speeds[programme::OwnSpeed].Denominator, 1);
-  EXPECT_EQ(programme::OwnSpeed, 0u);
+// The windows lie apart at 1:12:36; where two overlap, the programme's own
+// speed wins, wherever it stands in the table.
+TEST_F(CopySpeedTest, TheProgrammesOwnSpeedWinsWhereWindowsOverlap) {
   // 1.0001 moves the window 436 ms, less than its 1000 ms width: both hold 4356200.
-  const programme::SpeedRatio own{1, 1, nullptr}, near{10001, 10000, "runs 0.01 % slow"};
-  ASSERT_TRUE(LengthFitsProgramme(0, 4356200, own));
-  ASSERT_TRUE(LengthFitsProgramme(0, 4356200, near));
-  EXPECT_EQ(FittingSpeed(0, 4356000, false), Own);
+  const programme::SpeedRatio near{10001, 10000, "10001/10000", true, "runs 0.01 % slow"};
+  const programme::SpeedRatio own{1, 1, "1", true, nullptr};
+  const programme::SpeedRatio nearFirst[] = {near, own}, ownFirst[] = {own, near};
+  ASSERT_TRUE(LengthFitsProgramme(0, 4356200, own) && LengthFitsProgramme(0, 4356200, near));
+  EXPECT_EQ(FittingSpeed(0, 4356200, -1, nearFirst), 1);
+  EXPECT_EQ(FittingSpeed(0, 4356200, -1, ownFirst), 0);
+  // Past the programme's own window, the other one.
+  EXPECT_EQ(FittingSpeed(0, 4356800, -1, nearFirst), 0);
+  EXPECT_EQ(FittingSpeed(0, 4356800, -1, ownFirst), 1);
+  // The viewer's word holds against the rule.
+  EXPECT_EQ(FittingSpeed(0, 4356200, 0, nearFirst), 0);
 }
 
 TEST_F(CopySpeedTest, MomentsLandAtTheirPositionsScaledByTheCopysSpeed) {
@@ -76,7 +90,7 @@ TEST_F(CopySpeedTest, MomentsLandAtTheirPositionsScaledByTheCopysSpeed) {
   const int64_t lengths[] = {4356000, 4181760, 4537500, 4351648, 4360356};
   for (int speed = Own; speed <= Slow01; ++speed) {
     for (const int32_t offset : {0, 2000}) {
-      Playback.Speed = static_cast<uint8_t>(speed);
+      Playback.SpeedIndex = static_cast<uint8_t>(speed);
       Playback.StartOffset = offset;
       Playback.VideoLength = offset + lengths[speed];
       for (const Moment& m : moments)
@@ -84,8 +98,15 @@ TEST_F(CopySpeedTest, MomentsLandAtTheirPositionsScaledByTheCopysSpeed) {
             << m.name << " at speed " << speed << ", offset " << offset;
     }
   }
+  // Half a ms rounds up: 12 * 25/24 = 12.5, 2828500 * 1001/1000 = 2831328.5.
+  for (const auto& [speed, nominal, at] : {std::tuple{Slow4, 12, 13}, {Slow4, 36, 38}, {Slow01, 2828500, 2831329}}) {
+    Playback.SpeedIndex = static_cast<uint8_t>(speed);
+    Playback.StartOffset = 0;
+    Playback.VideoLength = lengths[speed];
+    EXPECT_EQ(ResolvePosition(nominal), at) << nominal << " at speed " << speed;
+  }
   // Still capped in file time: 10 s before the end of this copy.
-  Playback.Speed = Fast4;
+  Playback.SpeedIndex = Fast4;
   Playback.StartOffset = 0;
   Playback.VideoLength = 4090000;
   EXPECT_EQ(ResolvePosition(4257883), 4080000);
@@ -93,7 +114,7 @@ TEST_F(CopySpeedTest, MomentsLandAtTheirPositionsScaledByTheCopysSpeed) {
 
 TEST_F(CopySpeedTest, DigitAndEnterKeysGoToTheScaledPositions) {
   Programme();
-  Playback.Speed = Fast4;
+  Playback.SpeedIndex = Fast4;
   Playback.VideoLength = 4181760;
   fakevlc::script.time = 1000;
   RunKeyCommand(vk::Digit0 + 3);
@@ -118,61 +139,134 @@ TEST_F(CopySpeedTest, TheSeekTextIsInProgrammeTime) {
       {Fast01, 2000, 2000 + 4351648, 2000 + 799201},
   };
   for (const auto& c : cases) {
-    Playback.Speed = static_cast<uint8_t>(c.speed);
+    Playback.SpeedIndex = static_cast<uint8_t>(c.speed);
     Playback.StartOffset = c.offset;
     Playback.VideoLength = c.length;
     EXPECT_EQ(SeekPositionText(c.fileTime), "0:13:20 / 1:12:36") << "speed " << c.speed;
   }
 }
 
-TEST(CopySpeedHint, ALengthNearA4PercentCopysNamesThatSpeedAndItsOffset) {
+TEST_F(CopySpeedTest, ProgrammeTimeRunsAtTheInverseOfTheCopysRatio) {
+  // MPRIS's Rate: a client's clock then keeps up with its Position.
+  const double rates[] = {1.0, 25.0 / 24.0, 24.0 / 25.0, 1001.0 / 1000.0, 1000.0 / 1001.0};
+  const int64_t lengths[] = {4356000, 4181760, 4537500, 4351648, 4360356};
+  for (int speed = Own; speed <= Slow01; ++speed) {
+    Playback.SpeedIndex = static_cast<uint8_t>(speed);
+    Playback.VideoLength = lengths[speed];
+    EXPECT_DOUBLE_EQ(ProgrammeTimeRate(), rates[speed]) << speed;
+    // A minute of the copy's own time is that much programme time.
+    const int64_t from = ResolvePosition(800000), to = from + 60000;
+    EXPECT_NEAR(static_cast<double>(ProgrammeTime(to) - ProgrammeTime(from)), 60000 * rates[speed], 1.0) << speed;
+  }
+}
+
+TEST(CopySpeedHint, EveryReadingTheLengthAllowsNearestFirst) {
+  const struct {
+    const char* name;
+    int64_t length;
+    int given;  // --speed's index, or None
+    std::vector<LengthReading> readings;
+  } cases[] = {
+      {"a 0.1 % slow copy, or 4.4 s of lead-in", 4360356, None, {{Slow01, 0}, {Own, 4356}}},
+      // At 10 fps a 0.1 % slow copy is 4360400 ms: no offset, since none fits.
+      {"4.4 s of lead-in, or a 0.1 % slow copy", 4360400, None, {{Slow01, 0}, {Own, 4400}}},
+      {"a 0.1 % slow copy 1.4 s short", 4359000, None, {{Slow01, -1356}, {Own, 3000}}},
+      {"a 0.1 % fast copy, or 4.4 s missing", 4351648, None, {{Fast01, 0}, {Own, -4352}}},
+      {"174.24 s of lead-in, or a 4 % slow copy", 4530240, None, {{Slow4, -7260}, {Own, 174240}}},
+      {"a 4 % fast copy with 2 s of lead-in", 4183760, None, {{Fast4, 2000}, {Own, -172240}}},
+      {"half the way to a 0.1 % copy is the programme's own", 4358178, None, {{Own, 2178}}},
+      {"just inside half the way", 4358179, None, {{Slow01, -2177}, {Own, 2179}}},
+      {"far from every speed", 60000, None, {{Own, -4296000}}},
+      {"--speed=1: the programme's own alone", 4181760, Own, {{Own, -174240}}},
+      {"--speed=1000/1001: that speed alone", 4356000, Slow01, {{Slow01, -4356}}},
+      {"--speed=25/24, far off", 4356000, Fast4, {{Fast4, 174240}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LengthReadings(c.length, c.given), c.readings) << c.name;
+    // An offset the viewer gave that fits at a reading's speed is kept.
+    if (c.readings.front().offset != 0) {
+      const int32_t kept = static_cast<int32_t>(c.readings.front().offset) + 100;
+      EXPECT_EQ(LengthReadings(c.length, c.given, kept).front().offset, kept) << c.name;
+    }
+    for (const LengthReading& r : c.readings)
+      EXPECT_TRUE(LengthFitsProgramme(static_cast<int32_t>(r.offset), c.length, programme::Speeds[r.speed]))
+          << c.name << ": the offset proposed does not fit";
+  }
+}
+
+TEST(CopySpeedHint, EachReadingSaysWhatToType) {
   const struct {
     int64_t length;
     bool offsetGiven;
     int32_t offset;
-    bool onlyOwnSpeed;
-    const char* last;  // the hint's last line
+    int given;
+    const char* lines;  // after the first, which gives the length
   } cases[] = {
-      {4181760 + 2000, false, 0, false,
-       "If it is a copy that runs 4 % fast (24 to 25 fps) and the extra 2.0 s come before the programme, "
-       "start it with the offset 2000: tessovar <file> 2000"},
-      {4181760 - 30000, false, 0, false,
-       "It looks like a copy that runs 4 % fast (24 to 25 fps), 30.0 s shorter; if its start is missing: "
-       "tessovar <file> -30000"},
-      {4537500 + 1500, false, 0, false,
-       "If it is a copy that runs 4 % slow (25 to 24 fps) and the extra 1.5 s come before the programme, "
-       "start it with the offset 1500: tessovar <file> 1500"},
-      {4181760, true, 700, false, "It holds a copy that runs 4 % fast (24 to 25 fps) with no offset: tessovar <file>"},
-      // --speed=1: as ever, the programme's own speed.
-      {4181760, false, 0, true, "174.2 s shorter than the programme; if its start is missing: tessovar <file> -174240"},
-      // A few seconds off: extra material, not a 0.1 % copy.
-      {4359000, false, 0, false,
-       "If the extra 3.0 s come before the programme, start it with the offset 3000: tessovar <file> 3000"},
-      // Far from every speed: the programme's own.
-      {60000, false, 0, false, "4296.0 s shorter than the programme; if its start is missing: tessovar <file> -4296000"},
+      {4360356, false, 0, None,
+       "If the copy runs 0.1 % slow (23.976 against 24 fps): tessovar <file> --speed=1000/1001\n"
+       "If 4.4 s of other material come before the programme: tessovar <file> 4356"},
+      {4351648 + 1500, false, 0, None,
+       "If the copy runs 0.1 % fast (24 against 23.976 fps) and 1.5 s of other material come before the programme: "
+       "tessovar <file> 1500 --speed=1001/1000\n"
+       "If 2.9 s of its start are missing: tessovar <file> -2852"},
+      {4530240, false, 0, None,
+       "If the copy runs 4 % slow (25 to 24 fps) and 7.3 s of its start are missing: tessovar <file> -7260\n"
+       "If 174.2 s of other material come before the programme: tessovar <file> 174240"},
+      {4360400, false, 0, None,
+       "If the copy runs 0.1 % slow (23.976 against 24 fps): tessovar <file> --speed=1000/1001\n"
+       "If 4.4 s of other material come before the programme: tessovar <file> 4400"},
+      // Under a second: in ms. An offset given that fits a 0.1 % copy is kept.
+      {4361400, true, 1000, None,
+       "If the copy runs 0.1 % slow (23.976 against 24 fps) and 1.0 s of other material come before the programme: "
+       "tessovar <file> 1000 --speed=1000/1001\n"
+       "If 5.4 s of other material come before the programme: tessovar <file> 5400"},
+      {4359700, false, 0, None,
+       "If the copy runs 0.1 % slow (23.976 against 24 fps) and 656 ms of its start are missing: "
+       "tessovar <file> -656 --speed=1000/1001\n"
+       "If 3.7 s of other material come before the programme: tessovar <file> 3700"},
+      // A 4 % copy given a wrong offset: the length alone takes it at 0.
+      {4181760, true, 700, None,
+       "If the copy runs 4 % fast (24 to 25 fps): tessovar <file>\n"
+       "If 174.2 s of its start are missing: tessovar <file> -174240"},
+      // The programme's own length with a wrong offset.
+      {4356000, true, 3000, None, "It holds the programme with no offset: tessovar <file>"},
+      // The viewer's word: a hint at that speed alone.
+      {4181760, false, 0, Own, "If 174.2 s of its start are missing: tessovar <file> -174240"},
+      {4356000, false, 0, Slow01,
+       "If the copy runs 0.1 % slow (23.976 against 24 fps) and 4.4 s of its start are missing: "
+       "tessovar <file> -4356 --speed=1000/1001"},
   };
   for (const auto& c : cases) {
-    const std::string hint = LengthHint(c.length, c.offsetGiven, c.offset, c.onlyOwnSpeed);
-    EXPECT_EQ(hint.substr(hint.find('\n') + 1), c.last) << c.length;
+    const std::string hint = LengthHint(c.length, c.offsetGiven, c.offset, c.given);
+    EXPECT_EQ(hint.substr(hint.find('\n') + 1), c.lines) << c.length;
   }
 }
 
-TEST(CopySpeedOption, Speed1AloneHoldsACopyToTheProgrammesOwnSpeed) {
+TEST(CopySpeedOption, SpeedNamesHowFastTheCopyRunsAgainstTheProgramme) {
   const struct {
     const char* word;
-    bool onlyOwnSpeed, error;
-  } cases[] = {{"--speed=1", true, false}, {"--speed=2", false, true}, {"--speed", false, true},
-               {"--speed=1.0", false, true}, {"--speedy", false, false}};
+    int speed;
+    bool error;
+  } cases[] = {{"--speed=1", Own, false},          {"--speed=25/24", Fast4, false},
+               {"--speed=24/25", Slow4, false},    {"--speed=1000/1001", Slow01, false},
+               {"--speed=1001/1000", Fast01, false}, {"--speed=2", None, true},
+               {"--speed", None, true},            {"--speed=1.0", None, true},
+               {"--speed=", None, true},           {"--speedy", None, false}};
   for (const auto& c : cases) {
     const char* argv[] = {"tessovar", "f.mp4", c.word};
     const ProgramOptions options = ReadOptions(3, argv, [](const char*) { return false; });
-    EXPECT_EQ(options.onlyOwnSpeed, c.onlyOwnSpeed) << c.word;
+    EXPECT_EQ(options.speed, c.speed) << c.word;
     EXPECT_EQ(!options.error.empty(), c.error) << c.word << ": " << options.error;
   }
 }
 
 class CopySpeedStartup : public FreshState {
  protected:
+  static std::string MessageShown() {
+    for (const std::string& event : recshell::events)
+      if (event.rfind("message ", 0) == 0) return event;
+    return "(no message)";
+  }
   void Start(int64_t length, std::vector<std::string> args = {"/v.mp4"}) {
     fakevlc::script.length = length;
     recshell::setup.args = std::move(args);
@@ -184,7 +278,7 @@ class CopySpeedStartup : public FreshState {
 TEST_F(CopySpeedStartup, StartUpTakesTheSpeedTheLengthFitsAndSaysItOnceThePictureMoves) {
   Start(4181760);
   ASSERT_EQ(Playback.Playing, 1);
-  EXPECT_EQ(Playback.Speed, Fast4);
+  EXPECT_EQ(Playback.SpeedIndex, Fast4);
 
   fakevlc::calls.clear();
   WatchHoldPoints();
@@ -211,19 +305,50 @@ TEST_F(CopySpeedStartup, StartUpTakesTheSpeedTheLengthFitsAndSaysItOnceThePictur
 
 TEST_F(CopySpeedStartup, ACopyAtItsOwnSpeedSaysNothingAndSpeed1RefusesAnother) {
   Start(4356000);
-  EXPECT_EQ(Playback.Speed, Own);
+  EXPECT_EQ(Playback.SpeedIndex, Own);
   EXPECT_EQ(Playback.SpeedNoteDue, 0);
   ReleasePlayer();
 
   FreshState::SetUp();
-  Playback.OnlyOwnSpeed = 1;
+  Playback.SpeedIndex = Own;
+  Playback.SpeedGiven = 1;
   Start(4181760);
   EXPECT_EQ(Playback.Playing, 0);
-  EXPECT_NE(std::find(recshell::events.begin(), recshell::events.end(),
-                      "message Tessovar|ERROR: Video Length Not 1h12:36 !\nThe file is 1:09:41.760 long.\n"
-                      "174.2 s shorter than the programme; if its start is missing: tessovar <file> -174240"),
-            recshell::events.end());
+  EXPECT_EQ(MessageShown(), "message Tessovar|ERROR: Video Length Not 1h12:36 !\nThe file is 1:09:41.760 long.\n"
+                            "If 174.2 s of its start are missing: tessovar <file> -174240");
   ReleasePlayer();
+}
+
+// The length alone never takes a 0.1 % copy: it is also the length of one
+// at the programme's own speed with 4.4 s of other material first.
+TEST_F(CopySpeedStartup, A01PercentCopyPlaysOnlyOnTheViewersWord) {
+  Start(4360356);
+  EXPECT_EQ(Playback.Playing, 0);
+  EXPECT_EQ(MessageShown(), "message Tessovar|ERROR: Video Length Not 1h12:36 !\nThe file is 1:12:40.356 long.\n"
+                            "If the copy runs 0.1 % slow (23.976 against 24 fps): tessovar <file> --speed=1000/1001\n"
+                            "If 4.4 s of other material come before the programme: tessovar <file> 4356");
+  ReleasePlayer();
+
+  FreshState::SetUp();
+  Playback.SpeedIndex = Slow01;
+  Playback.SpeedGiven = 1;
+  Start(4360356);
+  ASSERT_EQ(Playback.Playing, 1);
+  EXPECT_EQ(Playback.SpeedIndex, Slow01);
+  EXPECT_EQ(ResolvePosition(800551), 801352);
+  ReleasePlayer();
+
+  // 4.4 s of lead-in at the programme's own speed: refused at 0, placed at 4400.
+  for (const auto& [args, playing] : {std::pair{std::vector<std::string>{"/v.mp4"}, 0},
+                                      {std::vector<std::string>{"/v.mp4", "4400"}, 1}}) {
+    FreshState::SetUp();
+    Start(4360400, args);
+    EXPECT_EQ(Playback.Playing, playing) << args.size();
+    if (playing) {
+      EXPECT_EQ(ResolvePosition(2828036), 4400 + 2828036);
+    }
+    ReleasePlayer();
+  }
 }
 
 }  // namespace

@@ -10,13 +10,18 @@ namespace {
 
 class CommandLineEndToEnd : public EndToEnd {
  protected:
-  // Plays file until its first frame, then closes the window; what it printed.
-  std::string PlayAndClose(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+  // Plays file until its first frame and until what it printed is complete,
+  // then closes the window; what it printed.
+  std::string PlayAndClose(std::vector<std::string> args, const std::vector<std::string>& env = {},
+                           const std::function<bool(const std::string&)>& complete = {}) {
     Launch(args, env);
     const Window form = WaitForMainWindow();
     if (!form) return "";
     EXPECT_TRUE(WaitForFrame(x_->Geometry(Panel(form)), [](int64_t) { return true; }));
-    std::this_thread::sleep_for(1s);  // audio output has been tried by now
+    if (complete)
+      EXPECT_TRUE(WaitFor([&] { return complete(program_->Log()); }, 10s)) << program_->Log();
+    else
+      std::this_thread::sleep_for(1s);  // for a check that nothing is printed: libVLC has tried its audio output by now
     x_->AskToClose(form);
     ExpectCleanExit();
     return program_->Log();
@@ -34,9 +39,10 @@ TEST_F(CommandLineEndToEnd, LibVlcAndAlsaKeepTheirLogsToThemselvesUnlessVerbose)
   const std::string quiet = PlayAndClose({TestMedia("tracks_640x480.mkv"), TenSecondsFit});
   EXPECT_FALSE(HasLibVlcLine(quiet)) << quiet;
   EXPECT_EQ(quiet.find("ALSA lib"), std::string::npos) << quiet;
-  const std::string verbose = PlayAndClose({TestMedia("tracks_640x480.mkv"), TenSecondsFit, "--verbose"});
-  EXPECT_TRUE(HasLibVlcLine(verbose)) << verbose;
-  EXPECT_NE(verbose.find("ALSA lib"), std::string::npos) << verbose;
+  const auto libVlcAndAlsa = [](const std::string& log) {
+    return HasLibVlcLine(log) && log.find("ALSA lib") != std::string::npos;
+  };
+  PlayAndClose({TestMedia("tracks_640x480.mkv"), TenSecondsFit, "--verbose"}, {}, libVlcAndAlsa);  // fails unless both
 }
 
 // Libraries under libVLC write to standard error themselves: libvdpau on
@@ -49,16 +55,16 @@ TEST_F(CommandLineEndToEnd, NothingReachesTheTerminalWhilePlayingUnlessVerbose) 
   const std::vector<std::string> session{std::string("XDG_RUNTIME_DIR=") + runtime};
   const std::string quiet = PlayAndClose({TestMedia("v640x480.mp4"), TenSecondsFit}, session);
   EXPECT_EQ(quiet, "");
-  const std::string verbose = PlayAndClose({TestMedia("v640x480.mp4"), TenSecondsFit, "--verbose"}, session);
   bool vdpauDriver = false;  // libvdpau_<driver>.so; libvdpau_trace is none
   std::error_code missing;
   for (const auto& file : std::filesystem::directory_iterator("/usr/lib/x86_64-linux-gnu/vdpau", missing)) {
     const std::string name = file.path().filename().string();
     vdpauDriver = vdpauDriver || (name.rfind("libvdpau_", 0) == 0 && name.rfind("libvdpau_trace", 0) != 0);
   }
-  if (!vdpauDriver) {
-    EXPECT_NE(verbose.find("Failed to open VDPAU backend"), std::string::npos) << verbose;
-  }
+  // Fails unless libVLC's log, and libvdpau's own line where it has no driver, reach the terminal.
+  PlayAndClose({TestMedia("v640x480.mp4"), TenSecondsFit, "--verbose"}, session, [&](const std::string& log) {
+    return HasLibVlcLine(log) && (vdpauDriver || log.find("Failed to open VDPAU backend") != std::string::npos);
+  });
   std::filesystem::remove_all(runtime);
 }
 
@@ -101,10 +107,10 @@ TEST_F(CommandLineEndToEnd, WrongLengthBoxShowsTheLengthAndTheOffsetThatFits) {
   } cases[] = {
       {{TestMedia("programme_lead_in.mp4")},
        "The file is 1:12:38.000 long.\n"
-       "If the extra 2.0 s come before the programme, start it with the offset 2000: tessovar <file> 2000"},
+       "If 2.0 s of other material come before the programme: tessovar <file> 2000"},
       {{TestMedia("fit_0.mp4"), "2500"},
        "The file is 0:01:00.000 long, which does not fit the offset 2500 that was given.\n"
-       "4296.0 s shorter than the programme; if its start is missing: tessovar <file> -4296000"},
+       "If 4296.0 s of its start are missing: tessovar <file> -4296000"},
   };
   for (Case& c : cases) {
     c.args.push_back("--verbose");

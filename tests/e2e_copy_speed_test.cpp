@@ -1,7 +1,8 @@
 // Copies at another speed than the programme's own, played by the real
 // program: the keys, the windows, the holds and the finale land where the
 // copy's speed puts them, the corner says the speed at the start, and
-// --speed=1 refuses such a copy as ever. Positions come back from the file
+// --speed=1 refuses such a copy as ever. A 0.1 % copy plays on the viewer's
+// word alone; a copy with 4.4 s of other material, nearly its length, at its offset. Positions come back from the file
 // time in the frame on screen.
 #include <regex>
 
@@ -18,7 +19,9 @@ class CopySpeedEndToEnd : public EndToEnd, public ::testing::WithParamInterface<
  protected:
   // Plays the copy until its first frame; the corner's text read meanwhile.
   void Start() {
-    Launch({TestMedia(GetParam().file)});
+    std::vector<std::string> args{TestMedia(GetParam().file)};
+    for (const std::string& word : SpeedArguments(GetParam())) args.push_back(word);
+    Launch(args);
     form_ = WaitForMainWindow();
     ASSERT_NE(form_, 0u);
     video_ = x_->Geometry(Panel(form_));
@@ -96,10 +99,45 @@ TEST_P(CopySpeedEndToEnd, Speed1RefusesTheCopy) {
   ExpectCleanExit();
   const std::string log = program_->Log();
   EXPECT_NE(log.find("tessovar: ERROR: Video Length Not 1h12:36 !\nThe file is "), std::string::npos) << log;
-  EXPECT_EQ(log.find("a copy that runs"), std::string::npos) << "the hint names no other speed:\n" << log;
+  EXPECT_EQ(log.find("If the copy runs"), std::string::npos) << "the hint names no other speed:\n" << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, CopySpeedEndToEnd, ::testing::ValuesIn(SpeedCopies),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The length cannot tell a 0.1 % copy from one with 4.4 s of other material:
+// without the viewer's word both are refused, with both readings in the box.
+class SpeedChoiceEndToEnd : public EndToEnd {};
+
+TEST_F(SpeedChoiceEndToEnd, A01PercentCopyWithoutItsSpeedGetsBothReadings) {
+  Launch({TestMedia("programme_slow01.mp4"), "--verbose"});
+  AnswerMessageBox();
+  ExpectCleanExit();
+  EXPECT_NE(program_->Log().find(std::string("tessovar: ") + Slow01WithoutItsSpeed + "\n"), std::string::npos)
+      << program_->Log();
+}
+
+TEST_F(SpeedChoiceEndToEnd, ALeadInOf4Point4SecondsIsRefusedAtZeroAndHoldsOnItsFrameAtItsOffset) {
+  Launch({TestMedia(LeadIn4400File), "--verbose"});
+  AnswerMessageBox();
+  ExpectCleanExit();
+  EXPECT_NE(program_->Log().find("If 4.4 s of other material come before the programme: tessovar <file> 4400\n"),
+            std::string::npos)
+      << program_->Log();
+
+  Launch({TestMedia(LeadIn4400File), "4400"});
+  const Window form = WaitForMainWindow();
+  ASSERT_NE(form, 0u);
+  const Rect video = x_->Geometry(Panel(form));
+  ASSERT_TRUE(WaitForFrame(video, [](int64_t) { return true; })) << "no first frame";
+  x_->Focus(form);
+  for (const char* key : LeadIn4400ToHold) x_->PressKeysym(key);
+  const std::optional<int64_t> held = Held(video, 20s, LeadIn4400HoldBeforeStage7 - 2000);
+  ASSERT_TRUE(held) << "did not hold";
+  EXPECT_GE(*held, LeadIn4400HoldBeforeStage7 - FrameMs);
+  EXPECT_LE(*held, LeadIn4400HoldBeforeStage7 + FrameMs);
+  x_->PressKeysym("Escape");
+  ExpectCleanExit();
+}
 
 }  // namespace

@@ -62,12 +62,7 @@ class DesktopEndToEnd : public EndToEnd {
   }
 
   std::optional<int64_t> Held() { return EndToEnd::Held(video_, 3s); }
-  bool Moving() {
-    const auto first = ReadTimecode(x_->Grab(), video_);
-    std::this_thread::sleep_for(700ms);
-    const auto second = ReadTimecode(x_->Grab(), video_);
-    return first && second && *second > *first;
-  }
+  bool Moving() { return MovesOn(video_); }
 
   // Stage 6, then 10 min, 3 min and 30 s on: about 6 s before the hold before stage 7.
   void ApproachTheHold() {
@@ -154,6 +149,23 @@ TEST_F(DesktopEndToEnd, AScreenSaverThatNeverAnswersHoldsUpNothing) {
 
   x_->PressKeysym("Escape");
   ExpectCleanExit(3s);
+}
+
+// A 25 fps copy: programme time runs 25/24 as fast as the copy's own, so a
+// client that counts on from Position at the Rate stays with the picture.
+TEST_F(DesktopEndToEnd, MprisCountsProgrammeTimeAtTheCopysRate) {
+  Play({TestMedia("programme_fast4.mp4")});
+  for (const char* rate : {"Rate", "MinimumRate", "MaximumRate"}) {
+    double value = 0;
+    std::sscanf(Property(rate).c_str(), "(<%lf>,)", &value);
+    EXPECT_DOUBLE_EQ(value, 25.0 / 24.0) << rate << ": " << Property(rate);
+  }
+  x_->PressKeysym("3");
+  const auto shown = WaitForFrame(video_, [](int64_t t) { return t >= 768529 - 500; });
+  ASSERT_TRUE(shown.has_value());
+  long long us = -1;
+  std::sscanf(Property("Position").c_str(), "(<int64 %lld>,)", &us);
+  EXPECT_NEAR(us / 1000, *shown * 25 / 24, 600) << "the frame at " << *shown << " of the copy";
 }
 
 TEST_F(DesktopEndToEnd, MprisSpeaksForThePlayer) {

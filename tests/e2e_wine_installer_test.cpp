@@ -352,35 +352,35 @@ TEST_F(Installer, InstallsTheProgramTheViewersVlcNeedsAndReplacesTheOther) {
 // With the viewer's real VLC 3 registered, of either architecture, the
 // installer installs the program that VLC needs and the installed program
 // plays through it: the test programme's frames show in the panel.
-TEST_F(Installer, TheInstalledProgramPlaysThroughTheViewersRealVlc) {
+class InstallerWithRealVlc : public Installer, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InstallerWithRealVlc, TheInstalledProgramPlaysThroughTheViewersVlc) {
+  const int bits = GetParam();
   if (WindowsLibVlcRoot().empty())
     GTEST_SKIP() << "No libVLC for Windows to test with: set TESSOVAR_WINDOWS_LIBVLC to a folder with win64/ "
                     "and win32/ as VLC lays them out.";
+  if (bits == 32 && !WineRuns32Bit()) GTEST_SKIP() << "the 32-bit VLC is not tried: " << WhyNo32BitWine();
   fs::create_symlink(TestMedia("programme.mp4"), folder_ / "programme.mp4");
-  for (const int bits : {64, 32}) {
-    SCOPED_TRACE(std::to_string(bits) + "-bit VLC");
-    if (bits == 32 && !WineRuns32Bit()) {
-      std::cout << "the 32-bit VLC is not tried: 32-bit programs do not run here\n";
-      continue;
-    }
-    ASSERT_EQ(WhatWindowsLibVlcLacks(bits), "") << "the libVLC for Windows given is not whole";
-    ASSERT_TRUE(InstallWindowsLibVlc(prefix_, bits));
-    std::cout << "libVLC " << WindowsLibVlcVersion(prefix_, bits) << " (" << WindowsLibVlcFolder(bits).string()
-              << ")" << std::endl;
-    ASSERT_EQ(WineToTheEnd("'" + std::string(SetupUnderTest()) + "' /S"), 0);
-    const fs::path installed = UnixPath(Values(UninstallKey)["InstallLocation"].substr(7)) / "tessovar.exe";
-    EXPECT_EQ(Bits(installed), bits);
-    {
-      Program playing({installed.string(), WindowsPath(folder_ / "programme.mp4")},
-                      {"WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all"}, WINE_RUN);
-      const Rect panel{240, 180, 320, 240};  // a 320x240 picture on the 800x600 screen
-      EXPECT_TRUE(WaitFor([&] { return ReadTimecode(x_->Grab(), panel).has_value(); }, 40s))
-          << "no picture\n" << playing.Log();
-    }
-    EndWine(prefix_);
-    ASSERT_EQ(WineToTheEnd(Values(UninstallKey)["QuietUninstallString"].substr(7)), 0);
-    RegisterVlc(prefix_, bits, "");
+  ASSERT_EQ(WhatWindowsLibVlcLacks(bits), "") << "the libVLC for Windows given is not whole";
+  ASSERT_TRUE(InstallWindowsLibVlc(prefix_, bits));
+  std::cout << "libVLC " << WindowsLibVlcVersion(prefix_, bits) << " (" << WindowsLibVlcFolder(bits).string()
+            << ")" << std::endl;
+  ASSERT_EQ(WineToTheEnd("'" + std::string(SetupUnderTest()) + "' /S"), 0);
+  const fs::path installed = UnixPath(Values(UninstallKey)["InstallLocation"].substr(7)) / "tessovar.exe";
+  EXPECT_EQ(Bits(installed), bits);
+  {
+    Program playing({installed.string(), WindowsPath(folder_ / "programme.mp4")},
+                    {"WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all"}, WINE_RUN);
+    const Rect panel{240, 180, 320, 240};  // a 320x240 picture on the 800x600 screen
+    EXPECT_TRUE(WaitFor([&] { return ReadTimecode(x_->Grab(), panel).has_value(); }, 40s))
+        << "no picture\n" << playing.Log();
   }
+  EndWine(prefix_);
+  ASSERT_EQ(WineToTheEnd(Values(UninstallKey)["QuietUninstallString"].substr(7)), 0);
+  RegisterVlc(prefix_, bits, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Vlc, InstallerWithRealVlc, ::testing::Values(64, 32),
+                         [](const auto& info) { return std::to_string(info.param) + "bit"; });
 
 }  // namespace

@@ -279,7 +279,9 @@ TEST_P(WineLibVlc, CopiesAtAnotherSpeedPlayOnTheScaledTimeline) {
   for (const SpeedCopy& copy : SpeedCopies) {
     SCOPED_TRACE(copy.name);
     const std::string video = Video(copy.file, copy.file);
-    ASSERT_TRUE(Play({video}, Panel320x240));
+    std::vector<std::string> args{video};
+    for (const std::string& word : SpeedArguments(copy)) args.push_back(word);
+    ASSERT_TRUE(Play(args, Panel320x240));
     const Rect upper{panel_.x, panel_.y + panel_.height / 15 + 2, panel_.width, panel_.height / 3};
     std::string said;
     EXPECT_TRUE(WaitFor(
@@ -315,10 +317,36 @@ TEST_P(WineLibVlc, CopiesAtAnotherSpeedPlayOnTheScaledTimeline) {
     const std::optional<DialogText> box = ReadDialog(Prefix, "Tessovar");
     ASSERT_TRUE(box) << "no box";
     EXPECT_EQ(box->Of("Static").rfind("ERROR: Video Length Not 1h12:36 !\nThe file is ", 0), 0u) << box->Of("Static");
-    EXPECT_EQ(box->Of("Static").find("a copy that runs"), std::string::npos) << box->Of("Static");
+    EXPECT_EQ(box->Of("Static").find("If the copy runs"), std::string::npos) << box->Of("Static");
     AnswerMessageBox();
     ExpectCleanExit(20s);
   }
+}
+
+// Without the viewer's word a 0.1 % copy is refused with both readings; a
+// copy at the programme's own speed with 4.4 s of other material first is
+// refused at 0 and holds on its frame at its offset.
+TEST_P(WineLibVlc, The01PercentSpeedIsTheViewersWordAndALeadInPlaysAtItsOffset) {
+  for (const auto& [file, says] :
+       {std::pair{"programme_slow01.mp4", std::string(Slow01WithoutItsSpeed)},
+        {LeadIn4400File, std::string(Slow01WithoutItsSpeed)}}) {
+    SCOPED_TRACE(file);
+    program_ = std::make_unique<Program>(
+        std::vector<std::string>{(folder_ / "tessovar.exe").string(), Video(file, file)},
+        std::vector<std::string>{"WINEPREFIX=" + Prefix.string(), "WINEDEBUG=-all"}, WINE_RUN);
+    const std::optional<DialogText> box = ReadDialog(Prefix, "Tessovar");
+    ASSERT_TRUE(box) << "no box";
+    EXPECT_EQ(box->Of("Static").substr(0, says.size()), says);
+    AnswerMessageBox();
+    ExpectCleanExit(20s);
+  }
+  ASSERT_TRUE(Play({WindowsPath(folder_ / LeadIn4400File), "4400"}, Panel320x240));
+  Press(LeadIn4400ToHold);
+  const std::optional<int64_t> held = Held(20s, LeadIn4400HoldBeforeStage7 - 2000);
+  EXPECT_TRUE(held && *held >= LeadIn4400HoldBeforeStage7 - FrameMs && *held <= LeadIn4400HoldBeforeStage7 + FrameMs)
+      << "held at " << held.value_or(-1) << ", the hold point at " << LeadIn4400HoldBeforeStage7;
+  Press("Escape");
+  ExpectCleanExit(20s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Architectures, WineLibVlc, ::testing::ValuesIn(Builds),

@@ -321,7 +321,7 @@ TEST_P(Wine, ACopyAtAnotherSpeedPlaysOnTheScaledTimeline) {
   Window box = 0;
   EXPECT_EQ(MessageBoxText(box),
             "ERROR: Video Length Not 1h12:36 !\nThe file is 1:09:41.760 long.\n"
-            "174.2 s shorter than the programme; if its start is missing: tessovar <file> -174240");
+            "If 174.2 s of its start are missing: tessovar <file> -174240");
   AnswerMessageBox(box);
   EXPECT_EQ(ExitStatus(), 0);
 }
@@ -355,7 +355,8 @@ TEST_P(Wine, TheFileChosenInTheDialogIsPlayed) {
   x_->PressKeysym("Return");
   EXPECT_TRUE(WaitForCall("set_time 0", 0, 20s)) << program_->Log();
   ASSERT_NE(WaitForMainWindow(), 0u);
-  EXPECT_FALSE(x_->CursorVisibleAt(400, 300)) << "the pointer shows over the picture";
+  const auto cursor = x_->WaitForCursorAt(400, 300, false);
+  EXPECT_FALSE(cursor.Visible()) << "the pointer shows over the picture: " << ToString(cursor);
 }
 
 TEST_P(Wine, StartUpFailuresAreShownInABox) {
@@ -364,7 +365,7 @@ TEST_P(Wine, StartUpFailuresAreShownInABox) {
     const char* message;
   } cases[] = {{"4355000",
                 "ERROR: Video Length Not 1h12:36 !\nThe file is 1:12:35.000 long.\n"
-                "1.0 s shorter than the programme; if its start is missing: tessovar <file> -1000"},
+                "If 1.0 s of its start are missing: tessovar <file> -1000"},
                {"0", "VLC ERROR: libvlc_media_player_get_length() failed!"}};
   for (const auto& c : cases) {
     Run({video_}, {std::string("TESSOVAR_STANDIN_LENGTH=") + c.length});
@@ -529,7 +530,7 @@ TEST_P(Wine, HelpAndVerboseWriteWhereTheProgramWasStarted) {
 
   Run({video_});
   EXPECT_TRUE(WaitForCall("video window made", 0, 20s));
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(1s);  // for a check that nothing is said: with --verbose it was said by now
   EXPECT_EQ(program_->Log().find("media overlay"), std::string::npos) << program_->Log();
 }
 

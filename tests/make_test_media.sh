@@ -11,9 +11,12 @@ mkdir -p "$dir"
 "$make_video" "$dir/programme.mp4" 4356000 320x240 0 0 10
 "$make_video" "$dir/programme_lead_in.mp4" 4358000 320x240 0 2000
 # Copies at another speed: a 25 fps copy of the 24 fps programme, 24/25 of
-# its length, and a 23.976 fps one, 1001/1000 of it.
+# its length, and a 23.976 fps one, 1001/1000 of it; and one at the
+# programme's own speed with 4.4 s of other material first, nearly the
+# 23.976 fps copy's length.
 "$make_video" "$dir/programme_fast4.mp4" 4181760 320x240 0 0 10
 "$make_video" "$dir/programme_slow01.mp4" 4360356 320x240 0 0 10
+"$make_video" "$dir/programme_lead_in_4400.mp4" 4360400 320x240 0 4400 10
 # The programme with two audio tracks, sines of 330 and 550 Hz, for the
 # sound server's tests.
 if [ ! -s "$dir/programme_tracks.mkv" ]; then

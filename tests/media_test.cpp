@@ -90,13 +90,13 @@ TEST_F(MediaTest, LengthJustOutsideTheWindowIsRefused) {
   } cases[] = {
       {{ShortFits, TestMedia("below.mp4")},
        "The file is 0:00:59.400 long, which does not fit the offset -4296000 that was given.\n"
-       "4296.6 s shorter than the programme; if its start is missing: tessovar <file> -4296600"},
+       "If 4296.6 s of its start are missing: tessovar <file> -4296600"},
       {{ShortFits, TestMedia("above.mp4")},
        "The file is 0:01:00.800 long, which does not fit the offset -4296000 that was given.\n"
-       "4295.2 s shorter than the programme; if its start is missing: tessovar <file> -4295200"},
+       "If 4295.2 s of its start are missing: tessovar <file> -4295200"},
       {{TestMedia("fit_0.mp4")},  // no offset: a minute is far too short
        "The file is 0:01:00.000 long.\n"
-       "4296.0 s shorter than the programme; if its start is missing: tessovar <file> -4296000"},
+       "If 4296.0 s of its start are missing: tessovar <file> -4296000"},
   };
   for (const Case& c : cases) {
     TearDown();

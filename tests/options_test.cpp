@@ -80,8 +80,16 @@ TEST(LengthHint, ProposesTheOffsetThatFits) {
       {1000, -4355000},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FittingOffset(c.length), c.offset) << c.length;
+    // The programme's own reading, and the line of the hint that proposes it.
+    const auto readings = LengthReadings(c.length);
+    EXPECT_NE(std::find(readings.begin(), readings.end(), LengthReading{programme::OwnSpeed, c.offset}),
+              readings.end())
+        << c.length;
     EXPECT_TRUE(LengthFitsProgramme(static_cast<int32_t>(c.offset), c.length)) << c.length;
+    std::string line = ": tessovar <file>";  // appended: GCC 12 warns falsely on "literal" + temporary
+    if (c.offset) line.append(" ").append(std::to_string(c.offset));
+    const std::string hint = LengthHint(c.length, false, 0) + "\n";
+    EXPECT_NE(hint.find(line.append("\n")), std::string::npos) << hint;
   }
   EXPECT_EQ(FormatClock(4361200), "1:12:41.200");
   EXPECT_EQ(FormatClock(59999), "0:00:59.999");

@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OneSecondShort", [] { fakevlc::script.length = 4355000; },
                     "ERROR: Video Length Not 1h12:36 !\n"
                     "The file is 1:12:35.000 long.\n"
-                    "1.0 s shorter than the programme; if its start is missing: tessovar <file> -1000",
+                    "If 1.0 s of its start are missing: tessovar <file> -1000",
                     Measured},
         FailureCase{"OutOfMemory",
                     [] {

@@ -93,7 +93,7 @@ int wmain(int argc, wchar_t** argv) {
     if (search.found || GetTickCount() - start > timeout) break;
   }
   if (!search.found) return 1;
-  WriteLine("caption: " + OneLine(search.caption));
+  WriteLine("caption: " + OneLine(TextOf(search.found)));
   EnumChildWindows(search.found, WriteControl, 0);
   return 0;
 }

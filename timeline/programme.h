@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 // The programme's fixed timeline. Every position here is nominal: ms on the
 // programme's own clock, 0 at its first frame. ResolvePosition turns one into
@@ -44,16 +45,22 @@ constexpr std::array<ExitWindow, 8> ExitWindows = {{
 
 // The speeds a copy may have, as file time over programme time; the
 // programme's own first, the one a copy is taken at whenever it fits.
+// Only the 4 % speeds are taken from the length alone: they lie 174 s from
+// the programme's own length, where so much other material is rare. A 0.1 %
+// copy is 4.4 s longer or shorter, as a copy with a few seconds of other
+// material or a missing start is, so it is taken only on the viewer's word.
 struct SpeedRatio {
   int64_t Numerator, Denominator;
-  const char* Runs;  // how the copy runs, for the viewer; none for the programme's own speed
+  const char* Word;      // how fast the copy runs against the programme: --speed=<Word>
+  bool FromLengthAlone;  // taken whenever the length fits, without --speed
+  const char* Runs;      // how the copy runs, for the viewer; none for the programme's own speed
 };
 constexpr std::array<SpeedRatio, 5> Speeds = {{
-    {1, 1, nullptr},
-    {24, 25, "runs 4 % fast (24 to 25 fps)"},
-    {25, 24, "runs 4 % slow (25 to 24 fps)"},
-    {1000, 1001, "runs 0.1 % fast (23.976 to 24 fps)"},
-    {1001, 1000, "runs 0.1 % slow (24 to 23.976 fps)"},
+    {1, 1, "1", true, nullptr},
+    {24, 25, "25/24", true, "runs 4 % fast (24 to 25 fps)"},
+    {25, 24, "24/25", true, "runs 4 % slow (25 to 24 fps)"},
+    {1000, 1001, "1001/1000", false, "runs 0.1 % fast (24 against 23.976 fps)"},
+    {1001, 1000, "1000/1001", false, "runs 0.1 % slow (23.976 against 24 fps)"},
 }};
 constexpr std::size_t OwnSpeed = 0;
 
@@ -81,7 +88,7 @@ enum Verdict : int32_t {
 
 }  // namespace programme
 
-// Nominal position -> playback time, against StartOffset, the copy's Speed
+// Nominal position -> playback time, against StartOffset, the copy's SpeedIndex
 // and VideoLength: StartOffset + round(nominal * ratio), never below 0, never
 // later than VideoLength - EndMargin (file time).
 int64_t ResolvePosition(int64_t nominal);
@@ -89,8 +96,13 @@ int64_t ResolvePosition(int64_t nominal);
 // Playback time -> programme time, the other way: (time - StartOffset) / ratio.
 int64_t ProgrammeTime(int64_t fileTime);
 
-// A nominal duration at a speed, rounded to the ms.
-int64_t Scaled(int64_t nominal, const programme::SpeedRatio& speed);
+// The rate at which programme time runs against the copy's own: the
+// ratio's inverse (25/24 for a 24/25 copy), as a desktop's clock runs it.
+double ProgrammeTimeRate();
+
+// How long a nominal duration lasts in a copy at this speed, rounded half
+// up to the ms.
+int64_t NominalAtSpeed(int64_t nominal, const programme::SpeedRatio& speed);
 
 // Whether a video of this length holds the programme at this offset and
 // speed: StartOffset + ExpectedLengthLow * ratio <= length <=
@@ -104,7 +116,12 @@ bool LengthFitsProgramme(int32_t startOffset, int64_t videoLength,
 int64_t LengthWindowLow(const programme::SpeedRatio& speed);
 int64_t LengthWindowHigh(const programme::SpeedRatio& speed);
 
-// The index in programme::Speeds of the first speed at which the video holds
-// the programme at this offset (the programme's own wins wherever it fits);
-// -1 for none. With onlyOwnSpeed, the programme's own speed alone is tried.
-int FittingSpeed(int32_t startOffset, int64_t videoLength, bool onlyOwnSpeed);
+// The index in speeds of the speed at which the video holds the programme
+// at this offset, of those taken from the length alone: the programme's own
+// wherever it fits, else the first in the table that does; -1 for none. With givenSpeed (an
+// index, the viewer's --speed), that speed alone is tried.
+int FittingSpeed(int32_t startOffset, int64_t videoLength, int givenSpeed = -1,
+                 std::span<const programme::SpeedRatio> speeds = programme::Speeds);
+
+// The index in programme::Speeds of the speed --speed=<word> names; -1 for none.
+int SpeedNamed(const char* word);

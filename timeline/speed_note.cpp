@@ -14,6 +14,6 @@ std::string SpeedNote(const char* runs) {
 void SaySpeedOnceThePictureMoves() {
   if (!Playback.SpeedNoteDue || !PictureMoving() || libvlc_media_player_has_vout(Playback.VlcPlayer) == 0) return;
   Playback.SpeedNoteDue = 0;
-  if (const char* runs = programme::Speeds[Playback.Speed].Runs)
+  if (const char* runs = programme::Speeds[Playback.SpeedIndex].Runs)
     ShowOnPicture(SpeedNote(runs).c_str(), SpeedNoteMs);
 }

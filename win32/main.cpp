@@ -62,7 +62,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const int chosen = options.screen.empty() ? 0 : ChooseScreen(screens, options.screen);
   if (chosen < 0) return Answer(NoSuchScreenText(options.screen, screens) + "\n", 2);
   Playback.VlcVerbose = options.verbose ? 1 : 0;
-  Playback.OnlyOwnSpeed = options.onlyOwnSpeed ? 1 : 0;
+  if (options.speed >= 0) {
+    Playback.SpeedIndex = static_cast<uint8_t>(options.speed);
+    Playback.SpeedGiven = 1;
+  }
   // libVLC's own choice of output stays, unless the viewer turns OpenGL off.
   Playback.VlcOpenGlOff =
       ChooseVideoOutput(options.videoOutput, OpenGlRenderer::Unknown).openGlOff ? 1 : 0;
