@@ -108,5 +108,5 @@ int main(int argc, char** argv) {
   }
   rfMain = nullptr;
   Application = nullptr;
-  return 0;
+  return Playback.ExitStatus;
 }

@@ -19,6 +19,7 @@
 #include "shell.h"
 #include "startup.h"
 #include "teardown.h"
+#include "teardown_bound.h"
 #include "x11_keyboard.h"
 
 TrfMain* rfMain = nullptr;
@@ -137,6 +138,11 @@ void TrfMain::FollowPicture() {
   if (mpris_) mpris_->Follow();
 }
 
+void TrfMain::GiveBackDesktop() {
+  if (screenSaver_) screenSaver_->Follow(false);
+  if (mpris_) mpris_->GiveBackName();  // the service itself may be answering the stop that ends it
+}
+
 void TrfMain::FormCreate() { RunStartup(); }
 
 QFileDialog* TrfMain::OpenDialog() {
@@ -165,7 +171,12 @@ void TrfMain::keyPressEvent(QKeyEvent* event) {
   FollowPicture();
 }
 
-void TrfMain::FormClose() { StopPlayer(); }
+void TrfMain::FormClose() {
+  // Off the screen at once: libVLC's stop may take its whole bound.
+  StartTeardownBound();
+  ShellHideMainForm();
+  EndPlayback();
+}
 
 void TrfMain::rrTimerTimer() {
   WatchHoldPoints();

@@ -29,6 +29,8 @@ class TrfMain : public QWidget {
   // Once the programme plays: the screen kept on while it moves, MPRIS, and
   // the sound brought back when the sound server returns.
   void StartDesktopIntegration(bool verbose);
+  // The programme is over: the screen saver and MPRIS are given back at once.
+  void GiveBackDesktop();
 
   QWidget* rrView;  // its native window is the player's video surface
   QTimer* rrTimer;

@@ -66,6 +66,7 @@ void MprisService::AskForName(const QString& name, const QString& otherwise, boo
     const QDBusPendingReply<uint> reply = *answer;
     if (reply.isValid() && reply.value() == PrimaryOwner) {
       name_ = name;
+      if (givenBack_) GiveBackName();  // granted after the programme was over
     } else if (!otherwise.isEmpty()) {
       AskForName(otherwise, QString(), verbose);
     } else if (verbose) {
@@ -76,15 +77,19 @@ void MprisService::AskForName(const QString& name, const QString& otherwise, boo
 
 MprisService::~MprisService() {
   if (!registered_) return;
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!name_.isEmpty()) {
-    QDBusMessage release = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
-    release << name_;
-    bus.send(release);  // given back; the answer is of no use
-  }
-  bus.unregisterObject(ObjectPath);
+  GiveBackName();
+  QDBusConnection::sessionBus().unregisterObject(ObjectPath);
+}
+
+void MprisService::GiveBackName() {
+  givenBack_ = true;
+  if (!registered_ || name_.isEmpty()) return;
+  QDBusMessage release = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
+  release << name_;
+  QDBusConnection::sessionBus().send(release);  // given back; the answer is of no use
+  name_.clear();
 }
 
 void MprisService::Follow() {

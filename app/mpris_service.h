@@ -29,6 +29,8 @@ class MprisService : public QObject {
 
   void Follow();
   void CommandDone() { afterCommand_(); }
+  // The programme is over: the name goes back to the bus at once.
+  void GiveBackName();
 
  private:
   void SendChanged(const QVariantMap& changed);
@@ -38,6 +40,7 @@ class MprisService : public QObject {
   std::function<void()> afterCommand_;
   bool registered_ = false;
   QString name_;
+  bool givenBack_ = false;
   QString status_;
   double volume_ = -1;
   quint64 seeks_ = 0;

@@ -7,7 +7,12 @@
 #include <QTimer>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 #include "application.h"
+#include "bounded_call.h"
+#include "file_reading.h"
 #include "main_form.h"
 #include "shell.h"
 
@@ -62,8 +67,22 @@ void ShellSleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(m
 
 // libVLC's X11 outputs talk to the server on connections of their own and
 // wait for nothing of Qt's.
-void ShellCallWaitingForLibVlc(void (*call)(libvlc_media_player_t*), libvlc_media_player_t* player) {
-  call(player);
+bool ShellCallWaitingForLibVlc(void (*call)(void*), void* argument, int boundMs) {
+  // libVLC's X11 output has a connection of its own: nothing it waits for needs this thread.
+  return CallWithinBound(call, argument, boundMs);
+}
+
+void ShellGiveBackDesktop() {
+  if (rfMain) rfMain->GiveBackDesktop();
+}
+
+void ShellExitNow(int status) {
+  std::fflush(nullptr);
+  _exit(status);
+}
+
+std::string ShellWhyUnreadable(const char* path, double fraction) {
+  return WhyUnreadable(path, fraction);
 }
 
 void ShellRouteVlcLog(libvlc_instance_t*) {}  // libVLC writes to standard error itself

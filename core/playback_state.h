@@ -33,6 +33,10 @@ struct PlaybackState {
   uint8_t VlcOpenGlOff;               // 1: libVLC starts with its OpenGL outputs off
   uint8_t ShellKeepsScreenOn;         // 1: the shell keeps the screen on, not libVLC
   int32_t ErrorCode;                  // start-up outcome, 0 = success
+  int32_t ExitStatus;                 // the process's, once the programme ends
+  int64_t TeardownDeadline;           // libvlc_clock() by which libVLC's stop and release must be done; 0: not begun
+  uint8_t WaitingNoteShown;           // 1: the picture stands and the corner says so
+  char VideoPath[200];                // the copy played, as the viewer named it
   char VlcErrorText[200];             // the libVLC step that failed
 };
 

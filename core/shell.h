@@ -36,11 +36,26 @@ void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height
 void ShellSleep(int milliseconds);  // blocks the GUI thread
 
 // Makes a libVLC call that waits for libVLC's threads (stop, and release,
-// which stops a player still playing) with the window system still answered
-// meanwhile: on Windows libVLC's video window lives on a thread of libVLC's
-// own, which waits for the panel's thread to answer its messages while it
-// destroys that window.
-void ShellCallWaitingForLibVlc(void (*call)(libvlc_media_player_t*), libvlc_media_player_t* player);
+// which stops a player still playing) on a thread of its own, with the
+// window system still answered meanwhile: on Windows libVLC's video window
+// lives on a thread of libVLC's own, which waits for the panel's thread to
+// answer its messages while it destroys that window. Waits boundMs at the
+// most: false when the call has not returned by then (a read on storage that
+// never answers holds it), and it is left to run on.
+bool ShellCallWaitingForLibVlc(void (*call)(void*), void* argument, int boundMs);
+
+// Gives back at once what the program asked of the desktop: the screen kept
+// on, the media controls' registration. Called when the programme ends, before
+// libVLC is stopped, which may keep the process a while.
+void ShellGiveBackDesktop();
+
+// Ends the process at once with this status, without waiting for anything.
+void ShellExitNow(int status);
+
+// Why the file can no longer be read, in the system's words ("Input/output
+// error"), trying a read near fraction (0 to 1) of its length; empty when it
+// reads. Blocks as long as the storage does: called on a thread of its own.
+std::string ShellWhyUnreadable(const char* path, double fraction);
 
 // With --verbose, where libVLC's log goes once the instance exists: on
 // Linux libVLC writes to standard error by itself; a Windows program has no

@@ -179,9 +179,7 @@ void ReportFailure(bool offsetGiven) {
   }
   Playback.Playing = 0;
   ShellHideMainForm();
-  // Word for word where it can be copied from, or read by a script.
-  if (Playback.VlcVerbose) std::fprintf(stderr, "tessovar: %s\n", text.c_str());
-  ShellMessageBox(text.c_str(), ProgrammeTitle);
+  SayInABox(text);
   ShellTerminate();
   Playback.ErrorCode = outcome::Success;
 }
@@ -198,7 +196,10 @@ void RunStartup() {
   }
   if (videoPath[0] == '\0') Fail(outcome::NoVideoPath);
 
-  if (!Failed()) OpenPlayer(videoPath);
+  if (!Failed()) {
+    std::memcpy(Playback.VideoPath, videoPath, sizeof Playback.VideoPath);
+    OpenPlayer(videoPath);
+  }
   uint32_t videoWidth = 0, videoHeight = 0;
   bool sizeKnown = false;
   if (!Failed()) sizeKnown = Measure(videoWidth, videoHeight);

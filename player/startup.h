@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "message_box.h"  // ProgrammeTitle, the shell's too
+
 // Start-up outcome codes, kept in Playback.ErrorCode until reported.
 namespace outcome {
 constexpr int32_t Success = 0;
@@ -11,8 +13,7 @@ constexpr int32_t VlcFailed = 3;
 constexpr int32_t WrongLength = 4;
 }  // namespace outcome
 
-constexpr int MessageCapacity = 200;  // also the capacity of the video path
-constexpr const char* ProgrammeTitle = "Tessovar";
+constexpr int MessageCapacity = 200;  // also the capacity of the video path, Playback.VideoPath's
 
 // Reads the command line (or asks for a file), opens and measures the video
 // with libVLC, refuses one that does not hold the programme, collects the

@@ -1,7 +1,5 @@
 #pragma once
 
-// The form is closing: stop playback.
-void StopPlayer();
-
-// The form is going away: release the player, then the libVLC instance.
+// The form is going away: release the player, then the libVLC instance,
+// within the teardown bound (timeline/teardown_bound.h).
 void ReleasePlayer();

@@ -28,15 +28,26 @@ class FeedbackEndToEnd : public EndToEnd {
     return static_cast<int>(std::count_if(screen.luma.begin(), screen.luma.end(),
                                           [](unsigned char l) { return l > 200; }));
   }
-  // Presses key and reads the corner until its text says pattern (a text
-  // that replaces another is drawn over it a moment later).
+  // Presses key and, once the corner has changed (a text replaced by
+  // another is redrawn a moment after the key), reads it until its text
+  // says pattern.
   void ExpectShown(const char* key, const std::string& pattern) {
+    const std::vector<unsigned char> before = x_->Grab(Corner()).luma;
     x_->PressKeysym(key);
     pressed_ = std::chrono::steady_clock::now();
     std::string text = "(nothing appeared)";
-    if (WaitFor([&] { return BrightPixels() > 20; }, 2s, 10ms))
+    if (WaitFor([&] { return BrightPixels() > 20 && x_->Grab(Corner()).luma != before; }, 2s, 10ms))
       WaitFor([&] { return Says(text = ReadScreenText(*x_, Corner(), true), pattern); }, 2s, 10ms);
     EXPECT_TRUE(Says(text, pattern)) << key << " showed " << text;
+  }
+  // Seconds a key's text stays, timed with nothing read meanwhile: OCR on
+  // a loaded machine takes longer than the text stays.
+  double SecondsShown(const char* key) {
+    if (!WaitFor([&] { return BrightPixels() == 0; }, 5s)) return -1;
+    x_->PressKeysym(key);
+    pressed_ = std::chrono::steady_clock::now();
+    if (!WaitFor([&] { return BrightPixels() > 20; }, 2s, 10ms)) return -1;
+    return SecondsUntilGone();
   }
   // Seconds from the last press until the text has gone from the corner, or -1.
   double SecondsUntilGone() {
@@ -57,7 +68,7 @@ TEST_F(FeedbackEndToEnd, VolumeAndTrackKeysSayWhatTheySetThenItGoes) {
   EXPECT_EQ(BrightPixels(), 0) << "nothing on the picture before a key";
 
   ExpectShown("KP_Add", "Volume [0-9]+ ?%");
-  const double gone = SecondsUntilGone();
+  const double gone = SecondsShown("KP_Add");
   EXPECT_GT(gone, 1.0) << "gone too soon";
   EXPECT_LT(gone, 2.5) << "stayed";
 

@@ -124,8 +124,9 @@ TEST_F(Robustness, NoDisplayIsReportedNotACrash) {
 
 class PlayingRobustness : public Robustness {
  protected:
-  void Play(const std::string& file) {
-    Launch({file});
+  void Play(const std::string& file, std::vector<std::string> options = {}) {
+    options.insert(options.begin(), file);
+    Launch(options);
     form_ = WaitForMainWindow();
     ASSERT_NE(form_, 0u) << program_->Log();
     video_ = x_->Geometry(Panel(form_));
@@ -158,14 +159,21 @@ TEST_F(PlayingRobustness, StormOfKeysNeitherCrashesNorEnds) {
   ExpectCleanExit();
 }
 
-TEST_F(PlayingRobustness, FileCutShortWhilePlayingEndsQuietly) {
+// Playback then ends long before the copy's end: the box says the copy can
+// no longer be read (a file cut short reads to its new end without an
+// error, so the box gives no reason), and the program ends with status 1.
+TEST_F(PlayingRobustness, FileCutShortWhilePlayingIsNamed) {
   const std::string copy = (Scratch() / "truncated.mp4").string();
   fs::copy_file(TestMedia("programme.mp4"), copy, fs::copy_options::overwrite_existing);
-  Play(copy);
+  Play(copy, {"--verbose"});
   fs::resize_file(copy, 100000);
   x_->PressKeysym("5");  // what the player had read ahead is not enough now
-  ExpectCleanExit(15s);
-  EXPECT_EQ(x_->FindViewable("Tessovar"), 0u) << "no message box";
+  AnswerMessageBox(15s);
+  const std::optional<int> status = program_->WaitForExit(10s);
+  ASSERT_TRUE(status.has_value()) << "still running";
+  EXPECT_EQ(*status, 1);
+  EXPECT_NE(program_->Log().find("tessovar: The video can no longer be read:\n" + copy + "\n"), std::string::npos)
+      << program_->Log();
 }
 
 TEST_F(PlayingRobustness, FileRemovedWhilePlayingKeepsPlaying) {

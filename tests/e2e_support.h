@@ -128,9 +128,9 @@ class EndToEnd : public ::testing::Test {
   }
 
   // Dismisses the modal message box, which must appear, with its OK button.
-  void AnswerMessageBox() {
+  void AnswerMessageBox(std::chrono::milliseconds timeout = 10s) {
     Window box = 0;
-    ASSERT_TRUE(WaitFor([&] { return (box = x_->FindViewable("Tessovar", 1, 799)) != 0; }, 10s))
+    ASSERT_TRUE(WaitFor([&] { return (box = x_->FindViewable("Tessovar", 1, 799)) != 0; }, timeout))
         << "no message box captioned Tessovar";
     x_->Focus(box);
     x_->PressKeysym("Return");

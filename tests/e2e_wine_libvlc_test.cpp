@@ -15,6 +15,7 @@
 #include "e2e_programme.h"
 #include "wine_dialog.h"
 #include "e2e_support.h"
+#include "failing_storage.h"
 #include "ocr.h"
 #include "private_sound_server.h"
 #include "windows_libvlc.h"
@@ -25,6 +26,10 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace e2e;
+
+// What Windows says of a read that fails, as wine gives it: wine takes
+// Linux's EIO for a device not ready (ERROR_NOT_READY).
+constexpr const char* UnreadableOnWine = "Not ready.";
 
 // Where the panel lies on the 800x600 screen for the test videos' sizes.
 constexpr Rect Panel320x240{240, 180, 320, 240};
@@ -269,6 +274,56 @@ TEST_P(WineLibVlc, EscapeAndACloseRequestEndThePlayingProgram) {
     if (escape) Press("Escape");
     else x_->AskToClose(form_);
     ExpectCleanExit(20s);
+  }
+}
+
+// The copy on storage that fails under the programme, through a FUSE view
+// seen at Z:\ (failing_storage.h). B: reads that never return, then Escape:
+// the window goes and the process ends within 3 s. C: reads that fail, as a
+// pulled-out stick's do: the box names the copy and the system's reason, then
+// status 1.
+TEST_P(WineLibVlc, StorageThatFailsUnderTheProgramme) {
+  FailingStorage storage({TestMedia("programme.mp4")});
+  if (!storage.WhyNot().empty()) GTEST_SKIP() << storage.WhyNot();
+  const std::string video = WindowsPath(storage.Path("programme.mp4"));
+  {
+    SCOPED_TRACE("reads that never return");
+    ASSERT_TRUE(Play({video}, Panel320x240));
+    Press("6");
+    ASSERT_TRUE(WaitForFrame(panel_, [](int64_t t) { return t >= Stage6 && t < Stage6 + 2000; }));
+    storage.Stall();
+    ASSERT_TRUE(storage.ReadWaiting(60s)) << "libVLC never read again";
+    ASSERT_TRUE(WaitFor([&] { return StillFor(panel_, 1000ms).has_value(); }, 60s)) << "the picture never stood";
+    x_->WatchStructure(form_);
+    Press("Escape");
+    const auto pressed = std::chrono::steady_clock::now();
+    EXPECT_FALSE(x_->StructureEvents(3s, 1).empty()) << "the window stayed";
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(pressed + 3s - std::chrono::steady_clock::now());
+    EXPECT_TRUE(WaitFor([&] { return program_->Exited(); }, left)) << "still running 3 s after Escape";
+    std::printf("ended %lld ms after Escape\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                      std::chrono::steady_clock::now() - pressed)
+                                                                      .count()));
+    storage.Serve();  // the kernel lets the last thread go once its read is answered
+    const std::optional<int> status = program_->WaitForExit(20s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0);
+    program_.reset();
+    EndWine(Prefix);
+  }
+  {
+    SCOPED_TRACE("reads that fail");
+    ASSERT_TRUE(Play({video}, Panel320x240));
+    Press("3");
+    ASSERT_TRUE(WaitForFrame(panel_, [](int64_t t) { return t >= Stage3 && t < Stage3 + 2000; }));
+    storage.Fail();
+    const std::optional<DialogText> box = ReadDialog(Prefix, "Tessovar", 60s);
+    ASSERT_TRUE(box) << "no box";
+    EXPECT_EQ(box->Of("Static"), "The video can no longer be read:\n" + video + "\n" + UnreadableOnWine)
+        << box->Of("Static");
+    AnswerMessageBox();
+    const std::optional<int> status = program_->WaitForExit(20s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 1);
   }
 }
 

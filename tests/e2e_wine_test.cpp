@@ -270,16 +270,23 @@ TEST_P(Wine, ACloseRequestWhilePlayingEndsTheProgram) {
   EXPECT_TRUE(WaitForCall("stopped", 0, 1s)) << "stop did not return";
 }
 
+// A stop that takes 6 s, longer than the program waits for libVLC at its
+// end (2.5 s): the window goes at once, and the program ends within 3 s of
+// the key with its usual status, without the stop.
 TEST_P(Wine, EscapeTakesTheWindowOffTheScreenBeforeThePlayerHasStopped) {
   const Window form = RunUntilPlaying({"TESSOVAR_STANDIN_STOP_MS=6000"});
   ASSERT_NE(form, 0u);
   x_->PressKeysym("Escape");
+  const auto pressed = std::chrono::steady_clock::now();
   // Without a window manager wine waits 2 s for one to confirm the earlier
   // map before it unmaps a managed window; with one, and on Windows, no wait.
   EXPECT_TRUE(WaitFor([&] { return !x_->Viewable(form); }, 5s)) << "still on the screen";
   EXPECT_FALSE(WaitForCall("stopped", 0, 0s)) << "the window went only once the player had stopped";
-  EXPECT_EQ(ExitStatus(), 0);
-  EXPECT_TRUE(WaitForCall("stopped", 0, 1s));
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(pressed + 3s - std::chrono::steady_clock::now());
+  const std::optional<int> status = program_->WaitForExit(left);
+  ASSERT_TRUE(status.has_value()) << "still running 3 s after Escape\n" << program_->Log();
+  EXPECT_EQ(*status, 0);
+  EXPECT_FALSE(WaitForCall("stopped", 0, 0s)) << "the stop was waited for";
 }
 
 // libVLC's marquee formats its text with strftime(), which Windows' runtime

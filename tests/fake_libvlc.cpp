@@ -1,8 +1,10 @@
 #include "fake_libvlc.h"
 
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <mutex>
 
 #include "journal.h"
 
@@ -34,7 +36,20 @@ void Log(const char* name, int64_t arg = 0, std::string text = {}) {
 }
 }  // namespace
 
+namespace {
+std::mutex heldGuard;
+std::condition_variable heldLetGo;
+uint64_t letGo = 0;  // counts the times held calls were let go
+}  // namespace
+
+void ReleaseHeldCalls() {
+  const std::lock_guard<std::mutex> lock(heldGuard);
+  ++letGo;
+  heldLetGo.notify_all();
+}
+
 void Reset() {
+  ReleaseHeldCalls();
   script = Script{};
   calls.clear();
   attached.clear();
@@ -137,7 +152,13 @@ void libvlc_media_player_set_pause(libvlc_media_player_t*, int pause) { Log("set
 
 void libvlc_media_player_pause(libvlc_media_player_t*) { Log("pause"); }
 
-void libvlc_media_player_stop(libvlc_media_player_t*) { Log("stop"); }
+void libvlc_media_player_stop(libvlc_media_player_t*) {
+  Log("stop");
+  if (!fakevlc::script.stopNeverReturns) return;
+  std::unique_lock<std::mutex> lock(fakevlc::heldGuard);
+  const uint64_t held = fakevlc::letGo;
+  fakevlc::heldLetGo.wait(lock, [&] { return fakevlc::letGo != held; });
+}
 
 int libvlc_video_get_size(libvlc_media_player_t*, unsigned num, unsigned* width, unsigned* height) {
   Log("video_get_size", num);

@@ -32,6 +32,7 @@ struct Script {
   int subtitle = -1;                // libvlc_video_get_spu; set_spu moves it
   int64_t clockUs = 1000000;  // libvlc_clock(); stands still unless a test moves it
   unsigned vouts = 1;         // libvlc_media_player_has_vout
+  bool stopNeverReturns = false;  // stop waits, as on storage that never answers, until ReleaseHeldCalls
 };
 
 struct Call {
@@ -43,7 +44,8 @@ struct Call {
 extern Script script;
 extern std::vector<Call> calls;
 
-void Reset();  // new script, empty log; objects still alive are reported by LiveObjects
+void Reset();  // new script, empty log, held calls let go; objects still alive are reported by LiveObjects
+void ReleaseHeldCalls();  // a stop that never returns returns now
 int LiveObjects();  // instances, media, players and track lists not yet released
 std::vector<std::string> CallNames();
 std::vector<Call> CallsNamed(const std::string& name);

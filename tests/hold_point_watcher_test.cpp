@@ -3,6 +3,7 @@
 #include "picture_clock.h"
 #include "programme.h"
 #include "test_support.h"
+#include "unreadable_copy.h"
 
 namespace {
 
@@ -105,17 +106,44 @@ TEST_F(WatcherTest, FirstCrossedHoldPointInTableOrderWins) {
   EXPECT_EQ(fakevlc::CallsNamed("set_time")[0].arg, programme::FinaleStart - 3606148);
 }
 
+// Played to its end, or stopped: the program ends, status 0. Ended or in
+// error well before the copy's end: the copy could not be read any more.
 TEST_F(WatcherTest, EndOfPlaybackEndsTheProgram) {
-  for (libvlc_state_t state : {libvlc_Stopped, libvlc_Ended, libvlc_Error}) {
+  constexpr int64_t Length = 4356000;
+  const struct {
+    libvlc_state_t state;
+    int64_t last;  // the picture's time at the tick before
+    bool unreadable;
+  } cases[] = {
+      {libvlc_Ended, Length - 1000, false},      {libvlc_Error, Length - 1000, false},
+      {libvlc_Ended, Length - EarlyEndMs, false}, {libvlc_Ended, Length - EarlyEndMs - 1, true},
+      {libvlc_Error, 1234, true},                 {libvlc_Ended, 1234, true},
+      {libvlc_Stopped, 1234, false},  // the viewer's own stop
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.state) + " after " + std::to_string(c.last));
     FreshState::SetUp();
     Programme();
-    fakevlc::script.state = state;
-    Tick(1234, 5000);
+    std::snprintf(Playback.VideoPath, sizeof Playback.VideoPath, "/media/stick/Tessovar.mp4");
+    recshell::setup.unreadableBecause = "Input/output error";
+    fakevlc::script.state = c.state;
+    Tick(c.last, 5000);
     EXPECT_EQ(fakevlc::CallNames(), Names{"get_state"});
-    EXPECT_EQ(recshell::events, (Names{"hide", "terminate"}));
+    if (c.unreadable) {
+      const int percent = static_cast<int>(static_cast<double>(c.last) / Length * 100);
+      EXPECT_EQ(recshell::events,
+                (Names{"hide", "give back", "why unreadable /media/stick/Tessovar.mp4 " + std::to_string(percent) + "%",
+                       "message Tessovar|The video can no longer be read:\n/media/stick/Tessovar.mp4\n"
+                       "Input/output error",
+                       "terminate"}));
+      EXPECT_EQ(Playback.ExitStatus, 1);
+    } else {
+      EXPECT_EQ(recshell::events, (Names{"hide", "terminate"}));
+      EXPECT_EQ(Playback.ExitStatus, 0);
+    }
     EXPECT_EQ(Playback.Playing, 0);
-    EXPECT_EQ(Playback.LastTime, 1234);
-    Tick(1234, 5000);
+    EXPECT_EQ(Playback.LastTime, c.last);
+    Tick(c.last, 5000);
     EXPECT_TRUE(fakevlc::calls.empty()) << "the tick is inert once playback ended";
   }
   for (libvlc_state_t state : {libvlc_NothingSpecial, libvlc_Opening, libvlc_Buffering,

@@ -307,13 +307,13 @@ TEST_F(KeysTest, MediaKeys) {
   EXPECT_EQ(calls(vk::Play).at(0), "pause") << "the toggle goes on (and looks for the next hold)";
   Journal.clear();
   RunKeyCommand(vk::MediaStop);
-  EXPECT_EQ(Journal, (Names{"hide", "stop", "terminate"}));
+  EXPECT_EQ(Journal, (Names{"hide", "give back", "stop", "terminate"}));
 }
 
-TEST_F(KeysTest, EscapeHidesThenStopsThenTerminates) {
+TEST_F(KeysTest, EscapeHidesGivesBackTheDesktopThenStopsThenTerminates) {
   RunKeyCommand(vk::Escape);
   EXPECT_EQ(Playback.Playing, 0);
-  EXPECT_EQ(Journal, (Names{"hide", "stop", "terminate"}));
+  EXPECT_EQ(Journal, (Names{"hide", "give back", "stop", "terminate"}));
 }
 
 TEST_F(KeysTest, SpaceTogglesAndUnboundKeysDoNothing) {

@@ -4,17 +4,20 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "bounded_call.h"
 #include "journal.h"
 
 namespace recshell {
 Setup setup;
 std::vector<std::string> events;
 std::vector<Bounds> viewBounds;
+std::vector<int> waitBoundsMs;
 
 void Reset() {
   setup = Setup{};
   events.clear();
   viewBounds.clear();
+  waitBoundsMs.clear();
 }
 }  // namespace recshell
 
@@ -67,8 +70,18 @@ void ShellSleep(int milliseconds) {
   if (setup.onSleep) setup.onSleep(milliseconds);
 }
 
-void ShellCallWaitingForLibVlc(void (*call)(libvlc_media_player_t*), libvlc_media_player_t* player) {
-  call(player);
+bool ShellCallWaitingForLibVlc(void (*call)(void*), void* argument, int boundMs) {
+  recshell::waitBoundsMs.push_back(boundMs);
+  return CallWithinBound(call, argument, boundMs);
+}
+
+void ShellGiveBackDesktop() { Record("give back"); }
+
+void ShellExitNow(int status) { Record("exit now " + std::to_string(status)); }
+
+std::string ShellWhyUnreadable(const char* path, double fraction) {
+  Record("why unreadable " + std::string(path) + " " + std::to_string(static_cast<int>(fraction * 100)) + "%");
+  return setup.unreadableBecause;
 }
 
 void ShellRouteVlcLog(libvlc_instance_t*) { Record("route log"); }

@@ -23,6 +23,7 @@ struct Setup {
   NativeWindow viewWindow = 0x2a00001;
   bool realSleep = false;
   std::function<void(int)> onSleep;  // what else a sleep moves, such as a fake clock
+  std::string unreadableBecause;     // what ShellWhyUnreadable says
 };
 
 struct Bounds {
@@ -32,9 +33,11 @@ struct Bounds {
 
 extern Setup setup;
 // "hide", "terminate", "dialog", "sleep 10", "message <caption>|<text>", "bounds",
-// "hold timer <ms>", "hold timer off".
+// "hold timer <ms>", "hold timer off", "give back", "exit now <status>",
+// "why unreadable <path> <percent>%".
 extern std::vector<std::string> events;
 extern std::vector<Bounds> viewBounds;
+extern std::vector<int> waitBoundsMs;  // how long each libVLC call was waited for at the most
 
 void Reset();
 

@@ -5,6 +5,7 @@
 
 #include "display_size.h"
 #include "teardown.h"
+#include "teardown_bound.h"
 #include "test_support.h"
 
 // Lets a test make the track-id allocation fail, as a machine out of memory would.
@@ -395,14 +396,15 @@ TEST(ParseOffset, ReadsLikeAtoiClampedTo32Bits) {
 }
 
 TEST_F(StartupTest, TeardownStopsOnCloseAndReleasesPlayerBeforeInstance) {
-  StopPlayer();
+  EndPlayback();
   ReleasePlayer();
   EXPECT_TRUE(fakevlc::calls.empty()) << "nothing to stop or release";
   StartWith({Video});
   fakevlc::calls.clear();
-  StopPlayer();
+  Journal.clear();
+  EndPlayback();
   ReleasePlayer();
-  EXPECT_EQ(fakevlc::CallNames(), (Names{"stop", "player_release", "release"}));
+  EXPECT_EQ(Journal, (Names{"give back", "stop", "player_release", "release"}));
 }
 
 }  // namespace

@@ -296,6 +296,14 @@ bool Program::Running() {
   return false;
 }
 
+bool Program::Exited() {
+  if (!Running()) return true;
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string pid, name, state;
+  stat >> pid >> name >> state;  // the name is in parentheses, without spaces for these programs
+  return state == "Z";
+}
+
 std::optional<int> Program::WaitForExit(std::chrono::milliseconds timeout) {
   WaitFor([this] { return !Running(); }, timeout);
   return status_;

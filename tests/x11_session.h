@@ -103,6 +103,10 @@ class Program {
   // Exit status once the program has ended by itself in time; nothing otherwise.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   bool Running();
+  // It has ended, though it may not be reaped yet: Linux keeps an exiting
+  // process as a zombie while one of its threads waits in the kernel for a
+  // read that storage (a FUSE server, a hard network mount) does not answer.
+  bool Exited();
   void Stop();  // SIGTERM, then SIGKILL if it lingers; reaps it
   std::string Log() const;  // what it printed
   std::string Stacks() const;  // every thread's stack, from gdb, to show where it hangs

@@ -7,6 +7,8 @@
 #include "programme.h"
 #include "speed_note.h"
 #include "shell.h"
+#include "unreadable_copy.h"
+#include "waiting_note.h"
 
 namespace {
 
@@ -142,14 +144,20 @@ void WatchHoldPoints() {
   if (Playback.TickBusy) return;
   Playback.TickBusy = 1;
   if (Playback.Playing == 1) {
-    if (PlaybackOver(libvlc_media_player_get_state(Playback.VlcPlayer))) {
+    const libvlc_state_t state = libvlc_media_player_get_state(Playback.VlcPlayer);
+    if (PlaybackOver(state)) {
       DisarmHoldPoint();
-      Playback.Playing = 0;
-      ShellHideMainForm();
-      ShellTerminate();
+      if (state != libvlc_Stopped && EndedBeforeTheCopysEnd(Playback.LastTime)) {
+        ReportUnreadableCopy(Playback.LastTime);
+      } else {
+        Playback.Playing = 0;
+        ShellHideMainForm();
+        ShellTerminate();
+      }
     } else {
       SaySpeedOnceThePictureMoves();
       int64_t now = PictureTime();
+      NoteWhileThePictureStands();
       const uint64_t seeks = PictureSeeks();  // at this reading: the act's own seek comes after it
       const bool acted = ActOnHoldPoints(now);
       Playback.LastTime = now;

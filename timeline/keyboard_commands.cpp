@@ -11,6 +11,7 @@
 #include "programme.h"
 #include "subtitle_cycle.h"
 #include "shell.h"
+#include "teardown_bound.h"
 #include "virtual_keys.h"
 
 namespace {
@@ -123,8 +124,9 @@ void ChangeVolume(int delta) { SetVolumePercent(libvlc_audio_get_volume(Playback
 
 void Quit() {
   Playback.Playing = 0;
+  StartTeardownBound();
   ShellHideMainForm();
-  ShellCallWaitingForLibVlc(libvlc_media_player_stop, Playback.VlcPlayer);
+  EndPlayback();
   ShellTerminate();
 }
 

@@ -20,6 +20,7 @@ struct Anchor {
   uint64_t events = 0;   // counts the events taken up
   bool held = false;     // paused by the program at a frame, not yet confirmed
   int64_t heldClockUs = 0;
+  int64_t movedClockUs = 0;  // when the time last changed, or the picture set off
 };
 
 float lastRate = 1.0f;  // GUI thread only
@@ -45,6 +46,7 @@ void TakeUpEvent(const libvlc_event_t* event) {
   ++anchor.events;
   switch (event->type) {
     case libvlc_MediaPlayerTimeChanged:
+      if (event->u.media_player_time_changed.new_time != anchor.reported) anchor.movedClockUs = now;
       anchor.reported = event->u.media_player_time_changed.new_time;
       if (anchor.held) break;  // a step from before the hold
       anchor.time = anchor.reported;
@@ -52,7 +54,7 @@ void TakeUpEvent(const libvlc_event_t* event) {
       break;
     case libvlc_MediaPlayerPlaying:
       if (anchor.held) break;  // still the playing before the hold
-      if (!anchor.moving) anchor.clockUs = now;  // on from the frame that was held
+      if (!anchor.moving) anchor.clockUs = anchor.movedClockUs = now;  // on from the frame that was held
       anchor.moving = true;
       break;
     case libvlc_MediaPlayerPaused:
@@ -115,7 +117,7 @@ int64_t PictureTime() {
     // is taken up here, at the moment it is first seen.
     if (!anchor.held && anchor.events == eventsBefore && playing != anchor.moving) {
       anchor.time = TimeAt(anchor, now, lastRate);
-      anchor.clockUs = now;
+      anchor.clockUs = anchor.movedClockUs = now;
       anchor.moving = playing;
     }
     // An event that came while get_time ran is newer than what it returned.
@@ -123,7 +125,7 @@ int64_t PictureTime() {
       anchor.reported = reported;
     } else if (anchor.events == eventsBefore && reported != anchor.reported) {
       anchor.time = anchor.reported = reported;
-      anchor.clockUs = now;
+      anchor.clockUs = anchor.movedClockUs = now;
     }
     a = anchor;
   }
@@ -139,6 +141,12 @@ bool PictureMoving() {
   return anchor.moving;
 }
 
+int64_t PictureStandingMs() {
+  const int64_t now = libvlc_clock();
+  std::lock_guard<std::mutex> lock(guard);
+  return anchor.moving ? (now - anchor.movedClockUs) / 1000 : 0;
+}
+
 int64_t PictureDelay(int64_t from, int64_t to) {
   if (to <= from) return 0;
   return static_cast<int64_t>(static_cast<double>(to - from) / lastRate + 0.999);
@@ -149,7 +157,7 @@ void PictureSeeked(int64_t target) {
   const int64_t now = libvlc_clock();
   std::lock_guard<std::mutex> lock(guard);
   anchor.time = anchor.reported = target;
-  anchor.clockUs = now;
+  anchor.clockUs = anchor.movedClockUs = now;
   anchor.held = false;
 }
 

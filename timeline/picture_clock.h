@@ -56,6 +56,11 @@ int64_t PictureTime();
 // Whether the picture is moving (playing, not paused, stopped or ended).
 bool PictureMoving();
 
+// While it is meant to move, how long its time has stood still (the player
+// waiting for its input: storage that stalls), in ms; 0 when paused, held,
+// stopped or ended.
+int64_t PictureStandingMs();
+
 // Milliseconds of real time the picture takes from one time to a later one,
 // at the rate the last reading found (0 when to is not later).
 int64_t PictureDelay(int64_t from, int64_t to);

@@ -12,6 +12,7 @@ packages=(
   pulseaudio pulseaudio-utils
   dbus-daemon libglib2.0-bin xvfb xserver-xephyr xserver-xorg-core xserver-xorg-video-dummy xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick
   tesseract-ocr librsvg2-bin
+  python3-fusepy fuse3
   dpkg-dev file lintian appstream desktop-file-utils
   vlc-bin
 )

@@ -97,5 +97,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
   rfMain = nullptr;
   Application = nullptr;
-  return 0;
+  return Playback.ExitStatus;
 }

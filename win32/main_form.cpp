@@ -10,10 +10,12 @@
 #include "keyboard_commands.h"
 #include "picture_clock.h"
 #include "screens.h"
+#include "shell.h"
 #include "virtual_keys.h"
 #include "playback_state.h"
 #include "startup.h"
 #include "teardown.h"
+#include "teardown_bound.h"
 #include "utf.h"
 
 TrfMain* rfMain = nullptr;
@@ -116,6 +118,11 @@ TrfMain::~TrfMain() {
   ReleasePlayer();
   rrHoldTimer.reset();
   if (IsWindow(window_)) DestroyWindow(window_);
+}
+
+void TrfMain::GiveBackDesktop() {
+  if (displayKeptOn_) displayKeptOn_->Follow(false);
+  if (mediaTransport_) mediaTransport_->Follow(false);
 }
 
 void TrfMain::FormCreate() { RunStartup(); }
@@ -260,7 +267,12 @@ LRESULT TrfMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void TrfMain::FormClose() { StopPlayer(); }
+void TrfMain::FormClose() {
+  // Off the screen at once: libVLC's stop may take its whole bound.
+  StartTeardownBound();
+  ShellHideMainForm();
+  EndPlayback();
+}
 
 void TrfMain::rrTimerTimer() { WatchHoldPoints(); }
 

@@ -33,6 +33,8 @@ class TrfMain {
   // and Windows' media controls. They go at the end of playback.
   void StartDesktopIntegration(std::unique_ptr<MediaTransport> mediaTransport,
                                std::unique_ptr<DisplayKeptOn> displayKeptOn);
+  // The programme is over: the display request and the media overlay are given back at once.
+  void GiveBackDesktop();
   void Hide();
   bool RunOpenDialog(std::string& chosenPath);  // rfOpen
 

@@ -7,6 +7,7 @@
 
 #include "answering_call.h"
 #include "application.h"
+#include "file_reading.h"
 #include "console.h"
 #include "main_form.h"
 #include "shell.h"
@@ -53,14 +54,20 @@ void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height
 
 void ShellSleep(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
 
-void ShellCallWaitingForLibVlc(void (*call)(libvlc_media_player_t*), libvlc_media_player_t* player) {
-  struct Call {
-    void (*call)(libvlc_media_player_t*);
-    libvlc_media_player_t* player;
-  } work{call, player};
-  CallAnsweringSentMessages([](void* w) { static_cast<Call*>(w)->call(static_cast<Call*>(w)->player); },
-                            &work);
+bool ShellCallWaitingForLibVlc(void (*call)(void*), void* argument, int boundMs) {
+  return CallAnsweringSentMessages(call, argument, boundMs);
 }
+
+void ShellGiveBackDesktop() {
+  if (rfMain) rfMain->GiveBackDesktop();
+}
+
+void ShellExitNow(int status) {
+  // Not ExitProcess: that would call into libVLC's DLLs, whose threads are held.
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+}
+
+std::string ShellWhyUnreadable(const char* path, double fraction) { return WhyUnreadable(path, fraction); }
 
 namespace {
 

@@ -1,0 +1,7 @@
+#pragma once
+
+// Runs call(argument) on a thread of its own and waits for it boundMs at
+// the most; false when it has not returned by then, and it is left to run
+// on (argument must outlive it). For calls that can wait for ever on
+// storage that never answers.
+bool CallWithinBound(void (*call)(void*), void* argument, int boundMs);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// Storage that keeps the copy waiting (a share that stalls, a disk that
+// spins up) stops the picture while the programme plays. Once it has stood
+// for WaitingNoteAfterMs the corner says so, and the note goes as soon as
+// the picture moves again. A pause, a hold point or the finale gate never
+// shows it: there the player is paused and the picture still by design.
+constexpr int64_t WaitingNoteAfterMs = 1500;
+constexpr const char* WaitingNote = "Waiting for the video\u2026";
+
+// Called at every tick, after the picture's time has been read.
+void NoteWhileThePictureStands();

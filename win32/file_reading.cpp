@@ -1,0 +1,42 @@
+#include "file_reading.h"
+
+#include <windows.h>
+
+#include "utf.h"
+
+namespace {
+
+std::string SystemWords(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+      reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring words = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
+  if (text) LocalFree(text);
+  while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ')) words.pop_back();
+  return Utf8FromWide(words);
+}
+
+}  // namespace
+
+std::string WhyUnreadable(const char* path, double fraction) {
+  HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return SystemWords(GetLastError());
+  std::string why;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) {
+    why = SystemWords(GetLastError());
+  } else {
+    constexpr LONGLONG Block = 4096;
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(static_cast<double>(size.QuadPart) * fraction) / Block * Block;
+    char buffer[Block];
+    DWORD read = 0;
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !ReadFile(file, buffer, sizeof buffer, &read, nullptr))
+      why = SystemWords(GetLastError());
+  }
+  CloseHandle(file);
+  return why;
+}
