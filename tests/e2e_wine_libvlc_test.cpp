@@ -133,16 +133,27 @@ class WineLibVlc : public EndToEnd, public ::testing::WithParamInterface<Build> 
     };
     WaitFor([&] { return !bright(); }, 5s);
     std::string text;
+    frameBeforeKey_ = ReadTimecode(x_->Grab(), panel_);
     Press(key);
+    frameWhenShown_.reset();
     WaitFor(
         [&] {
           if (!bright()) return false;
+          // The frame the text came with: read at once, as OCR can take seconds on a loaded machine.
+          if (!frameWhenShown_) frameWhenShown_ = ReadTimecode(x_->Grab(), panel_);
           text = std::regex_replace(ReadScreenText(*x_, corner, true), std::regex("\\s+"), " ");
           return !text.empty() && text != " ";
         },
         5s, 100ms);
     return text;
   }
+  // The frame PressAndRead saw its text come with lies at or up to slack after target.
+  bool ShownNear(int64_t target, int64_t slack = 2500) {
+    const bool near = frameWhenShown_ && *frameWhenShown_ >= target && *frameWhenShown_ <= target + slack;
+    EXPECT_TRUE(near) << "wanted " << target << ", the text came with " << frameWhenShown_.value_or(-1);
+    return near;
+  }
+  std::optional<int64_t> frameBeforeKey_, frameWhenShown_;
 
   PrivateSoundServer sound_;
   fs::path folder_;
@@ -166,12 +177,11 @@ TEST_P(WineLibVlc, AUtf8PathPlaysInThePanelAtItsSize) {
 TEST_P(WineLibVlc, StageSeekAndEnterKeysLandWhereTheySay) {
   ASSERT_TRUE(Play({Video("programme.mp4", "programme.mp4")}, Panel320x240));
   const std::string stage = PressAndRead("3");
-  EXPECT_TRUE(Near(Stage3));
+  EXPECT_TRUE(ShownNear(Stage3));
   EXPECT_TRUE(Says(stage, "Stage 3")) << stage;
-  const std::optional<int64_t> before = WaitForFrame(panel_, [](int64_t) { return true; }, 1s);
-  ASSERT_TRUE(before);
   const std::string landed = PressAndRead("Right");
-  EXPECT_TRUE(Near(*before + 10000, 3000)) << "Right: 10 s on";
+  ASSERT_TRUE(frameBeforeKey_);
+  EXPECT_TRUE(ShownNear(*frameBeforeKey_ + 10000, 3000)) << "Right: 10 s on";
   EXPECT_TRUE(Says(landed, "0:13:[0-9][0-9] ?/ ?1:12:36")) << landed;
   Press("Return");
   EXPECT_TRUE(Near(ExitSegment3)) << "Enter in stage 3: exit segment 3";
