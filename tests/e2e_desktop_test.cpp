@@ -136,16 +136,32 @@ TEST_F(DesktopEndToEnd, AScreenSaverThatNeverAnswersHoldsUpNothing) {
   EXPECT_NEAR(*held, HoldBeforeStage7, 100) << "not on the hold point's frame";
   EXPECT_GE(Count(saver.Log(), "Inhibit /"), 2) << "the saver was not asked:\n" << saver.Log();
 
-  // Going on, then a seek at once: it shows before an unanswered call could
-  // have let go of the GUI thread (2 s).
-  x_->PressKeysym("space");
-  x_->PressKeysym("Right");
-  const auto pressed = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WaitFor([&] {
-    const auto t = ReadTimecode(x_->Grab(), video_);
-    return t && *t >= HoldBeforeStage7 + 10000;
-  }, 5s)) << "the seek never showed";
-  EXPECT_LT(std::chrono::steady_clock::now() - pressed, 1500ms) << "the seek waited for the saver";
+  // Going on, then a seek at once: it shows as soon as a seek with no call
+  // on its way does, not once an unanswered call has let go of the GUI
+  // thread (2 s). The seek with no call is timed just before, under the
+  // same load, three times each: on a busy machine one seek alone can take
+  // 2 s to show, but a wait for the saver would slow every one after going on.
+  const auto timeToSeek = [&] {
+    const auto from = ReadTimecode(x_->Grab(), video_);
+    x_->PressKeysym("Right");
+    const auto pressed = std::chrono::steady_clock::now();
+    EXPECT_TRUE(from && WaitForFrame(video_, [&](int64_t t) { return t >= *from + 9000; }, 8s))
+        << "the seek never showed";
+    return std::chrono::steady_clock::now() - pressed;
+  };
+  auto alone = std::chrono::steady_clock::duration::max(), afterGoingOn = alone;
+  for (int round = 0; round < 3; ++round) {
+    x_->PressKeysym("space");
+    std::this_thread::sleep_for(2500ms);  // the unanswered call given up: no call on its way
+    alone = std::min(alone, timeToSeek());
+    x_->PressKeysym("space");
+    ASSERT_TRUE(Held()) << "Space did not pause";
+    x_->PressKeysym("space");
+    afterGoingOn = std::min(afterGoingOn, timeToSeek());
+    x_->PressKeysym("space");
+    ASSERT_TRUE(Held()) << "Space did not pause";
+  }
+  EXPECT_LT(afterGoingOn, alone + 1500ms) << "the seek waited for the saver";
 
   x_->PressKeysym("Escape");
   ExpectCleanExit(3s);

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,16 +32,16 @@ FailingStorage::FailingStorage(const std::vector<std::string>& files) {
       std::vector<std::string>{FAILING_STORAGE_PY, folder_ + "/disk", folder_ + "/view", folder_ + "/mode",
                                folder_ + "/status"},
       std::vector<std::string>{}, "/usr/bin/python3");
-  // Mounted once the view lies on a file system of its own.
-  struct stat disk {};
-  stat(folder_.c_str(), &disk);
-  const bool mounted = WaitFor(
-      [&] {
-        struct stat view {};
-        return stat((folder_ + "/view").c_str(), &view) == 0 && view.st_dev != disk.st_dev;
-      },
-      std::chrono::seconds(10));
-  if (!mounted) whyNot_ = "the FUSE view was not mounted: " + server_->Log();
+  if (!WaitFor([&] { return Mounted(); }, std::chrono::seconds(10)))
+    whyNot_ = "the FUSE view was not mounted: " + server_->Log();
+}
+
+bool FailingStorage::Mounted() const {
+  // The view lies on a file system of its own.
+  struct stat disk {}, view {};
+  if (stat(folder_.c_str(), &disk) != 0) return false;
+  if (stat((folder_ + "/view").c_str(), &view) != 0) return errno == ENOTCONN;  // its server gone
+  return view.st_dev != disk.st_dev;
 }
 
 FailingStorage::~FailingStorage() {
@@ -49,8 +51,10 @@ FailingStorage::~FailingStorage() {
     server_->Stop();  // SIGTERM: libfuse unmounts as it ends
   }
   // A server that died leaves its mount point behind.
-  std::system(("fusermount3 -u -z '" + folder_ + "/view' 2>/dev/null || umount -l '" + folder_ +
-               "/view' 2>/dev/null").c_str());
+  if (Mounted() && std::system(("fusermount3 -u -z '" + folder_ + "/view' 2>/dev/null || umount -l '" + folder_ +
+                                "/view' 2>/dev/null")
+                                   .c_str()) != 0)
+    std::fprintf(stderr, "the FUSE view in %s stays mounted\n", folder_.c_str());
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
 }

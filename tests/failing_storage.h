@@ -34,6 +34,7 @@ class FailingStorage {
 
  private:
   void SetMode(const char* mode);
+  bool Mounted() const;
   std::pair<int, int> Reads() const;  // reads waiting now, and in all
 
   std::string folder_, whyNot_;

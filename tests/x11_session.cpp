@@ -27,8 +27,24 @@ std::string ToString(const Rect& r) {
          "+" + std::to_string(r.y);
 }
 
+namespace {
+
+XErrorHandler defaultHandler = nullptr;
+
+// The program's windows come and go while a test looks at them: one listed a
+// moment ago may be gone when its name or geometry is asked for. Xlib's own
+// handler ends the process on that; here it only makes the answer empty.
+int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return defaultHandler ? defaultHandler(display, error) : 0;
+}
+
+}  // namespace
+
 X11Session::X11Session() : display_(XOpenDisplay(nullptr)) {
   if (!display_) throw std::runtime_error("cannot open the X display");
+  XErrorHandler previous = XSetErrorHandler(IgnoreVanishedWindows);
+  if (previous != IgnoreVanishedWindows) defaultHandler = previous;
 }
 
 X11Session::~X11Session() { XCloseDisplay(display_); }
@@ -64,7 +80,7 @@ Window X11Session::FindViewable(const std::string& title, int minWidth, int maxW
 }
 
 Rect X11Session::Geometry(Window window) {
-  XWindowAttributes attributes;
+  XWindowAttributes attributes{};  // all 0 for a window that has gone
   XGetWindowAttributes(display_, window, &attributes);
   int x = 0, y = 0;
   Window child;
