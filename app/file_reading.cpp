@@ -23,3 +23,18 @@ std::string WhyUnreadable(const char* path, double fraction) {
   close(file);
   return why;
 }
+
+std::string ReadFileStart(const char* path, std::size_t most) {
+  const int file = open(path, O_RDONLY | O_CLOEXEC);
+  if (file < 0) return "";
+  std::string bytes(most, '\0');
+  std::size_t filled = 0;
+  while (filled < most) {
+    const ssize_t got = read(file, bytes.data() + filled, most - filled);
+    if (got <= 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  close(file);
+  bytes.resize(filled);
+  return bytes;
+}

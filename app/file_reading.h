@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Why a file can no longer be read, in the system's words ("Input/output
@@ -7,3 +8,6 @@
 // length, past the page cache, which may still hold what was read before
 // the storage went. Empty when it reads. Blocks as long as the storage does.
 std::string WhyUnreadable(const char* path, double fraction);
+
+// Up to most of the file's first bytes; empty when it cannot be read.
+std::string ReadFileStart(const char* path, std::size_t most);

@@ -43,8 +43,10 @@ QWidget* MakeVideoPanel(QWidget* form) {
 QFileDialog* MakeOpenDialog(QWidget* form) {
   auto* dialog = new QFileDialog(form, QStringLiteral("Tessovar - Open Video"));
   dialog->setFileMode(QFileDialog::ExistingFile);
-  dialog->setNameFilters({QStringLiteral("mp4 files (*.mp4)"), QStringLiteral("mkv files (*.mkv)"),
-                          QStringLiteral("avi files (*.avi)"), QStringLiteral("All files (*)")});
+  dialog->setNameFilters({QStringLiteral("mp4 files (*.mp4)"),
+                          QStringLiteral("Video files (*.mp4 *.mov *.mkv *.webm *.ts *.m2ts *.mts *.mpg *.vob *.avi)"),
+                          QStringLiteral("mkv files (*.mkv)"), QStringLiteral("avi files (*.avi)"),
+                          QStringLiteral("All files (*)")});
   dialog->selectNameFilter(dialog->nameFilters().first());
   dialog->setSizeGripEnabled(true);
   return dialog;

@@ -85,6 +85,8 @@ std::string ShellWhyUnreadable(const char* path, double fraction) {
   return WhyUnreadable(path, fraction);
 }
 
+std::string ShellReadFileStart(const char* path, std::size_t most) { return ReadFileStart(path, most); }
+
 void ShellRouteVlcLog(libvlc_instance_t*) {}  // libVLC writes to standard error itself
 
 void ShellStartHoldTimer(int milliseconds) { rfMain->rrHoldTimer->start(milliseconds); }

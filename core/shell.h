@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -56,6 +57,10 @@ void ShellExitNow(int status);
 // error"), trying a read near fraction (0 to 1) of its length; empty when it
 // reads. Blocks as long as the storage does: called on a thread of its own.
 std::string ShellWhyUnreadable(const char* path, double fraction);
+
+// Up to most of the file's first bytes; empty when it cannot be read. Blocks
+// as long as the storage does: called on a thread of its own.
+std::string ShellReadFileStart(const char* path, std::size_t most);
 
 // With --verbose, where libVLC's log goes once the instance exists: on
 // Linux libVLC writes to standard error by itself; a Windows program has no

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "bind_video_output.h"
+#include "bounded_call.h"
+#include "copy_container.h"
 #include "display_size.h"
 #include "length_hint.h"
 #include "libvlc_arguments.h"
@@ -63,7 +65,30 @@ bool ReadCommandLine(char (&videoPath)[MessageCapacity]) {
   return offsetGiven;
 }
 
-void OpenPlayer(const char* videoPath) {
+constexpr std::size_t HeadBytes = 1 << 20;
+constexpr int HeadBoundMs = 2000;
+
+struct HeadAsked {
+  std::string path, head;
+};
+
+// The copy's first bytes, read within a bound: storage that never answers
+// leaves libVLC to find that out, as it would without them.
+std::string ReadHead(const char* videoPath) {
+  auto* asked = new HeadAsked{videoPath, ""};  // left to the reading thread when it outlives the wait
+  const bool answered = CallWithinBound(
+      [](void* a) {
+        auto* r = static_cast<HeadAsked*>(a);
+        r->head = ShellReadFileStart(r->path.c_str(), HeadBytes);
+      },
+      asked, HeadBoundMs);
+  if (!answered) return "";
+  const std::string head = std::move(asked->head);
+  delete asked;
+  return head;
+}
+
+void OpenPlayer(const char* videoPath, ContainerKind container) {
   std::vector<const char*> arguments =
       LibVlcArguments(Playback.VlcVerbose, Playback.VlcOpenGlOff, Playback.ShellKeepsScreenOn);
   Playback.VlcInstance = libvlc_new(static_cast<int>(arguments.size()), arguments.data());
@@ -78,6 +103,7 @@ void OpenPlayer(const char* videoPath) {
   if (Playback.VlcVerbose) ShellRouteVlcLog(Playback.VlcInstance);
   libvlc_media_t* media = libvlc_media_new_path(Playback.VlcInstance, videoPath);
   if (!media) return Fail(outcome::VlcFailed, "libvlc_media_new_path() failed!");
+  if (const char* demux = DemuxOption(container)) libvlc_media_add_option(media, demux);
   Playback.VlcPlayer = libvlc_media_player_new_from_media(media);
   if (!Playback.VlcPlayer) Fail(outcome::VlcFailed, "libvlc_media_player_new_from_media() failed!");
   libvlc_media_release(media);
@@ -198,7 +224,13 @@ void RunStartup() {
 
   if (!Failed()) {
     std::memcpy(Playback.VideoPath, videoPath, sizeof Playback.VideoPath);
-    OpenPlayer(videoPath);
+    const CopyClock clock = ReadCopyClock(ReadHead(videoPath));
+    PictureClockLead(clock.leadMs);
+    if (Playback.VlcVerbose && clock.leadMs != 0) {
+      std::fprintf(stderr, "tessovar: libVLC's time runs %lld ms ahead of the picture in this copy\n",
+                   static_cast<long long>(clock.leadMs));
+    }
+    OpenPlayer(videoPath, clock.kind);
   }
   uint32_t videoWidth = 0, videoHeight = 0;
   bool sizeKnown = false;

@@ -118,6 +118,8 @@ libvlc_media_t* libvlc_media_new_path(libvlc_instance_t*, const char* path) {
   return script.failMediaNew ? nullptr : fakevlc::Make<libvlc_media_t>();
 }
 
+void libvlc_media_add_option(libvlc_media_t*, const char* option) { Log("media_add_option", 0, option); }
+
 void libvlc_media_release(libvlc_media_t* media) {
   Log("media_release");
   fakevlc::Free(media);

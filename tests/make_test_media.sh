@@ -17,6 +17,14 @@ mkdir -p "$dir"
 "$make_video" "$dir/programme_fast4.mp4" 4181760 320x240 0 0 10
 "$make_video" "$dir/programme_slow01.mp4" 4360356 320x240 0 0 10
 "$make_video" "$dir/programme_lead_in_4400.mp4" 4360400 320x240 0 4400 10
+# The programme in the other containers viewers' copies come in, each with
+# its codecs (tools/make_test_video.sh), rendered side by side.
+renders=()
+for container in ts m2ts mpg vob avi mov mkv webm; do
+  "$make_video" "$dir/programme.$container" 4356000 320x240 1 0 10 &
+  renders+=($!)
+done
+for render in "${renders[@]}"; do wait "$render"; done
 # The programme with two audio tracks, sines of 330 and 550 Hz, for the
 # sound server's tests.
 if [ ! -s "$dir/programme_tracks.mkv" ]; then

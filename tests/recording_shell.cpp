@@ -84,6 +84,8 @@ std::string ShellWhyUnreadable(const char* path, double fraction) {
   return setup.unreadableBecause;
 }
 
+std::string ShellReadFileStart(const char*, std::size_t most) { return setup.fileStart.substr(0, most); }
+
 void ShellRouteVlcLog(libvlc_instance_t*) { Record("route log"); }
 
 void ShellStartHoldTimer(int milliseconds) { Record("hold timer " + std::to_string(milliseconds)); }

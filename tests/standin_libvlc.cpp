@@ -239,6 +239,8 @@ libvlc_media_t* libvlc_media_new_path(libvlc_instance_t*, const char* path) {
   return reinterpret_cast<libvlc_media_t*>(new Media);
 }
 
+void libvlc_media_add_option(libvlc_media_t*, const char* option) { Log(std::string("media_add_option ") + option); }
+
 void libvlc_media_release(libvlc_media_t* media) {
   auto* m = reinterpret_cast<Media*>(media);
   if (--m->references == 0) delete m;

@@ -21,9 +21,11 @@ struct Anchor {
   bool held = false;     // paused by the program at a frame, not yet confirmed
   int64_t heldClockUs = 0;
   int64_t movedClockUs = 0;  // when the time last changed, or the picture set off
+  int64_t echo = -1;     // the program's last seek target, until libVLC reports another time
 };
 
 float lastRate = 1.0f;  // GUI thread only
+int64_t leadMs = 0;     // set before the events are followed
 uint64_t seeks = 0;     // GUI thread only
 std::mutex guard;  // the anchor is written by libVLC's event threads too
 Anchor anchor;
@@ -40,6 +42,13 @@ int64_t TimeAt(const Anchor& a, int64_t clockUs, float rate) {
   return a.time + static_cast<int64_t>(static_cast<double>(elapsedUs) * rate / 1000.0);
 }
 
+// The picture's time for a time libVLC reported, under guard.
+int64_t PictureTimeOf(Anchor& a, int64_t reported) {
+  if (reported == a.echo) return reported;
+  a.echo = -1;
+  return reported > leadMs ? reported - leadMs : 0;
+}
+
 void TakeUpEvent(const libvlc_event_t* event) {
   const int64_t now = libvlc_clock();
   std::lock_guard<std::mutex> lock(guard);
@@ -49,7 +58,7 @@ void TakeUpEvent(const libvlc_event_t* event) {
       if (event->u.media_player_time_changed.new_time != anchor.reported) anchor.movedClockUs = now;
       anchor.reported = event->u.media_player_time_changed.new_time;
       if (anchor.held) break;  // a step from before the hold
-      anchor.time = anchor.reported;
+      anchor.time = PictureTimeOf(anchor, anchor.reported);
       anchor.clockUs = now;
       break;
     case libvlc_MediaPlayerPlaying:
@@ -99,6 +108,8 @@ void PictureClockDetach(libvlc_media_player_t* player) {
 
 void PictureClockOnMoves(void (*notify)()) { movesNotify = notify; }
 
+void PictureClockLead(int64_t ms) { leadMs = ms; }
+
 int64_t PictureTime() {
   libvlc_media_player_t* player = Playback.VlcPlayer;
   uint64_t eventsBefore;
@@ -124,7 +135,8 @@ int64_t PictureTime() {
     if (anchor.held) {
       anchor.reported = reported;
     } else if (anchor.events == eventsBefore && reported != anchor.reported) {
-      anchor.time = anchor.reported = reported;
+      anchor.reported = reported;
+      anchor.time = PictureTimeOf(anchor, reported);
       anchor.clockUs = anchor.movedClockUs = now;
     }
     a = anchor;
@@ -156,7 +168,7 @@ void PictureSeeked(int64_t target) {
   ++seeks;
   const int64_t now = libvlc_clock();
   std::lock_guard<std::mutex> lock(guard);
-  anchor.time = anchor.reported = target;
+  anchor.time = anchor.reported = anchor.echo = target;
   anchor.clockUs = anchor.movedClockUs = now;
   anchor.held = false;
 }
@@ -178,5 +190,6 @@ void PictureClockReset() {
   followed = nullptr;
   movesNotify = nullptr;
   lastRate = 1.0f;
+  leadMs = 0;
   seeks = 0;
 }

@@ -40,6 +40,12 @@ struct libvlc_media_player_t;
 //
 // Events arrive on libVLC's threads; everything else runs on the GUI thread.
 
+// How far libVLC's time runs ahead of the picture in this copy's container
+// (player/copy_container.h): every time libVLC reports is taken less it,
+// but for the echo of a seek the program asked for, which libVLC reports
+// at once and which the picture takes up as it is. Set before Attach.
+void PictureClockLead(int64_t ms);
+
 // Starts following the player's events; Detach stops before it is released.
 void PictureClockAttach(libvlc_media_player_t* player);
 void PictureClockDetach(libvlc_media_player_t* player);

@@ -11,7 +11,12 @@
 # significant bit first, white for 1. SAR (such as 64/45) makes the pixels
 # other than square, as in DVD-sourced copies. LEAD_IN_MS shows a red lead-in before
 # the programme's start, so an offset can be seen working. The container
-# follows the output's extension. An existing OUTPUT is left as it is.
+# follows the output's extension, with the codecs viewers' copies in it have:
+# H.264 and AAC in .mp4, .mov and .mkv; H.264 and AC-3 in MPEG-TS (.ts, and
+# .m2ts and .mts with their 4-byte time codes), as a broadcast recording;
+# MPEG-2 and MP2 in MPEG-PS (.mpg, .vob), as a DVD; MPEG-4 Part 2 with two
+# B-frames, a keyframe every 10 s, and MP3 in .avi; VP9 and Opus in .webm.
+# An existing OUTPUT is left as it is.
 set -euo pipefail
 
 if [ $# -lt 4 ]; then
@@ -48,9 +53,19 @@ for ((i = 0; i < tracks; i++)); do
   maps+=(-map "$i:a")
 done
 
-tmp="$out.part.${out##*.}"
+h264=(-c:v libx264 -preset veryfast -tune stillimage -pix_fmt "$pix_fmt" -g "$fps")
+ext=${out##*.}
+case "$ext" in
+  ts) codecs=("${h264[@]}" -c:a ac3 -b:a 96k -f mpegts) ;;
+  m2ts | mts) codecs=("${h264[@]}" -c:a ac3 -b:a 96k -f mpegts -mpegts_m2ts_mode 1) ;;
+  mpg | vob) codecs=(-c:v mpeg2video -q:v 4 -g "$fps" -c:a mp2 -b:a 96k -f vob) ;;
+  avi) codecs=(-c:v mpeg4 -q:v 4 -bf 2 -g $(( fps * 10 )) -c:a libmp3lame -b:a 64k) ;;
+  webm) codecs=(-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -b:v 200k -g "$fps" -c:a libopus -b:a 48k) ;;
+  *) codecs=("${h264[@]}" -c:a aac -b:a 48k) ;;
+esac
+
+tmp="$out.part.$ext"
 ffmpeg -nostdin -loglevel error -y "${inputs[@]}" \
   -filter_complex "$strip;$body;[strip][body]vstack=inputs=2,setsar=$sar[v]" "${maps[@]}" \
-  -c:v libx264 -preset veryfast -tune stillimage -pix_fmt "$pix_fmt" -g $fps \
-  -c:a aac -b:a 48k -t "$seconds" "$tmp"
+  "${codecs[@]}" -t "$seconds" "$tmp"
 mv "$tmp" "$out"

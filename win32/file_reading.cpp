@@ -40,3 +40,20 @@ std::string WhyUnreadable(const char* path, double fraction) {
   CloseHandle(file);
   return why;
 }
+
+std::string ReadFileStart(const char* path, std::size_t most) {
+  HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "";
+  std::string bytes(most, '\0');
+  std::size_t filled = 0;
+  DWORD got = 0;
+  while (filled < most &&
+         ReadFile(file, bytes.data() + filled, static_cast<DWORD>(most - filled), &got, nullptr) && got > 0) {
+    filled += got;
+  }
+  CloseHandle(file);
+  bytes.resize(filled);
+  return bytes;
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Why a file can no longer be read, in the system's words: it is opened and
 // a block read near fraction (0 to 1) of its length. Empty when it reads.
 // Blocks as long as the storage does.
 std::string WhyUnreadable(const char* path, double fraction);
+
+// Up to most of the file's first bytes; empty when it cannot be read.
+std::string ReadFileStart(const char* path, std::size_t most);

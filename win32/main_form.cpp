@@ -173,7 +173,9 @@ void TrfMain::Hide() { ShowWindow(window_, SW_HIDE); }
 bool TrfMain::RunOpenDialog(std::string& chosenPath) {
   std::vector<wchar_t> file(32768, L'\0');  // the longest path Windows has
   static const wchar_t Filter[] =
-      L"mp4 files\0*.mp4\0mkv files\0*.mkv\0avi files\0*.avi\0All files\0*.*\0";
+      L"mp4 files\0*.mp4\0"
+      L"Video files\0*.mp4;*.mov;*.mkv;*.webm;*.ts;*.m2ts;*.mts;*.mpg;*.vob;*.avi\0"
+      L"mkv files\0*.mkv\0avi files\0*.avi\0All files\0*.*\0";
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = window_;

@@ -69,6 +69,8 @@ void ShellExitNow(int status) {
 
 std::string ShellWhyUnreadable(const char* path, double fraction) { return WhyUnreadable(path, fraction); }
 
+std::string ShellReadFileStart(const char* path, std::size_t most) { return ReadFileStart(path, most); }
+
 namespace {
 
 void WriteVlcLogLine(void*, int, const libvlc_log_t*, const char* format, va_list args) {

@@ -1,0 +1,122 @@
+#include "copy_container.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr std::size_t TsPacket = 188;
+constexpr int64_t Ticks90kHzPerMs = 90;
+constexpr int64_t LongestLeadMs = 5000;  // past this a clock is not one copy's delay
+constexpr int VideoHeadersLooked = 16;   // covers the reordering of the first pictures
+// Found by holds: at 0 playback held on the frame after the hold point's,
+// at -40 on the one before, at -20 on its own (tests/e2e_container_test.cpp).
+constexpr int64_t AvformatPsLeadMs = -20;
+
+unsigned char At(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
+
+// A 33-bit time stamp in the five bytes of a PES header's PTS field, in ms.
+int64_t PesTimeMs(const std::string& s, std::size_t i) {
+  const int64_t ticks = (static_cast<int64_t>(At(s, i) >> 1 & 7) << 30) | (static_cast<int64_t>(At(s, i + 1)) << 22) |
+                        (static_cast<int64_t>(At(s, i + 2) >> 1) << 15) | (static_cast<int64_t>(At(s, i + 3)) << 7) |
+                        (At(s, i + 4) >> 1);
+  return ticks / Ticks90kHzPerMs;
+}
+
+// The 33-bit base of a PCR in an adaptation field, starting at i, in ms.
+int64_t PcrMs(const std::string& s, std::size_t i) {
+  const int64_t base = (static_cast<int64_t>(At(s, i)) << 25) | (static_cast<int64_t>(At(s, i + 1)) << 17) |
+                       (static_cast<int64_t>(At(s, i + 2)) << 9) | (static_cast<int64_t>(At(s, i + 3)) << 1) |
+                       (At(s, i + 4) >> 7);
+  return base / Ticks90kHzPerMs;
+}
+
+bool StartCode(const std::string& s, std::size_t i) {
+  return i + 3 < s.size() && At(s, i) == 0 && At(s, i + 1) == 0 && At(s, i + 2) == 1;
+}
+
+bool VideoStream(unsigned char id) { return id >= 0xE0 && id <= 0xEF; }
+
+// The PTS of an MPEG-2 PES header starting at i, when it has one.
+std::optional<int64_t> PesPts(const std::string& s, std::size_t i) {
+  if (i + 14 > s.size() || (At(s, i + 6) & 0xC0) != 0x80 || !(At(s, i + 7) & 0x80)) return std::nullopt;
+  return PesTimeMs(s, i + 9);
+}
+
+int64_t Lead(std::optional<int64_t> picture, std::optional<int64_t> clock) {
+  if (!picture || !clock) return 0;
+  const int64_t lead = *picture - *clock;
+  return lead > 0 && lead <= LongestLeadMs ? lead : 0;
+}
+
+// The distance between packets' sync bytes and where the first one lies:
+// 188 bytes, or 192 with the 4-byte time codes of .m2ts and .mts.
+std::optional<std::pair<std::size_t, std::size_t>> TsLayout(const std::string& s) {
+  for (const auto& [stride, offset] : {std::pair<std::size_t, std::size_t>{TsPacket, 0}, {192, 4}}) {
+    if (s.size() < offset + 3 * stride) continue;
+    if (At(s, offset) == 0x47 && At(s, offset + stride) == 0x47 && At(s, offset + 2 * stride) == 0x47)
+      return std::pair{stride, offset};
+  }
+  return std::nullopt;
+}
+
+// First PCR, and the earliest of the first video time stamps.
+int64_t TsLead(const std::string& s, std::size_t stride, std::size_t offset) {
+  std::optional<int64_t> pcr, picture;
+  int videoHeaders = 0;
+  for (std::size_t p = offset; p + TsPacket <= s.size() && videoHeaders < VideoHeadersLooked; p += stride) {
+    if (At(s, p) != 0x47) break;
+    const bool unitStart = At(s, p + 1) & 0x40;
+    const unsigned control = At(s, p + 3) >> 4 & 3;
+    std::size_t payload = p + 4;
+    if (control & 2) {
+      const std::size_t length = At(s, p + 4);
+      if (!pcr && length >= 7 && (At(s, p + 5) & 0x10)) pcr = PcrMs(s, p + 6);
+      payload = p + 5 + length;
+    }
+    if (!(control & 1) || !unitStart || payload + 14 > p + TsPacket) continue;
+    if (!StartCode(s, payload) || !VideoStream(At(s, payload + 3))) continue;
+    if (const auto pts = PesPts(s, payload)) {
+      picture = picture ? std::min(*picture, *pts) : *pts;
+      ++videoHeaders;
+    }
+  }
+  return Lead(picture, pcr);
+}
+
+uint32_t Le32(const std::string& s, std::size_t i) {
+  return At(s, i) | At(s, i + 1) << 8 | At(s, i + 2) << 16 | static_cast<uint32_t>(At(s, i + 3)) << 24;
+}
+
+// A frame where the MPEG-4 Part 2 video has B-frames (a VOP coded as B
+// among the first ones after the movi list begins), else 0.
+int64_t AviLead(const std::string& s) {
+  const std::size_t header = s.find("avih");
+  const std::size_t movi = s.find("movi");
+  if (header == std::string::npos || movi == std::string::npos || header + 12 > s.size()) return 0;
+  const int64_t frameMs = (Le32(s, header + 8) + 500) / 1000;  // dwMicroSecPerFrame
+  int vops = 0;
+  for (std::size_t i = movi; i + 4 < s.size() && vops < VideoHeadersLooked; ++i) {
+    if (!StartCode(s, i) || At(s, i + 3) != 0xB6) continue;
+    if ((At(s, i + 4) >> 6) == 2) return frameMs > 0 && frameMs <= LongestLeadMs ? frameMs : 0;
+    ++vops;
+  }
+  return 0;
+}
+
+}  // namespace
+
+CopyClock ReadCopyClock(const std::string& head) {
+  if (const auto layout = TsLayout(head)) {
+    return {ContainerKind::TransportStream, TsLead(head, layout->first, layout->second)};
+  }
+  if (StartCode(head, 0) && At(head, 3) == 0xBA) return {ContainerKind::ProgramStream, AvformatPsLeadMs};
+  if (head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "AVI ") == 0) {
+    return {ContainerKind::Avi, AviLead(head)};
+  }
+  return {};
+}
+
+const char* DemuxOption(ContainerKind kind) {
+  return kind == ContainerKind::ProgramStream ? ":demux=avformat" : nullptr;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the first bytes of a copy say about how libVLC plays it: the
+// container, and how far libVLC's time runs ahead of the picture on screen.
+//
+// Measured here (Debian 12's libVLC 3.0.24, the 10 fps test copies, the
+// frame's own time code read as each frame is shown; README, "Containers"):
+// - MPEG-TS: VLC's own demuxer counts from the first clock reference (PCR),
+//   which comes before the first picture's time stamp by the multiplexer's
+//   delay and the pictures' reordering: 900 ms in ffmpeg's files, 0.5 to
+//   1 s in broadcast recordings. Its seeks land on the first keyframe at or
+//   after the target.
+// - MPEG-PS: VLC's own demuxer seeks by an estimate of the byte rate,
+//   seconds off, and counts from the first clock reference (SCR), some
+//   600 ms ahead. Its avformat demuxer seeks by time stamps, landing on the
+//   first keyframe at or after the target, and its time trails the picture
+//   by some 20 ms.
+// - AVI has no presentation times: VLC's time is the decoding order's, a
+//   frame ahead of the picture where the video has B-frames.
+// - MP4, MOV, Matroska and WebM count from the first picture and land on
+//   the target's frame.
+enum class ContainerKind { Other, TransportStream, ProgramStream, Avi };
+
+struct CopyClock {
+  ContainerKind kind = ContainerKind::Other;
+  int64_t leadMs = 0;  // libVLC's time less the time of the picture on screen
+};
+
+// Reads the container and the lead from head, the copy's first bytes (a
+// megabyte or so); a container it cannot tell, or a clock it cannot find,
+// gives Other or a lead of 0: libVLC's time as it comes.
+CopyClock ReadCopyClock(const std::string& head);
+
+// The media option the copy plays with: libVLC's avformat demuxer for
+// MPEG-PS; nullptr for libVLC's own choice.
+const char* DemuxOption(ContainerKind kind);

@@ -1,0 +1,103 @@
+// The programme in each container a viewer's copy comes in, played by the
+// real program: its jumps land on their target's frame, Enter goes by the
+// frame on screen, playback holds on the hold point's frame and the decision
+// in time opens the finale. The copies carry the same frames in each
+// container (tools/make_test_video.sh), their file time in every frame.
+#include "e2e_programme.h"
+#include "e2e_support.h"
+
+namespace {
+
+using namespace e2e;
+
+struct Container {
+  const char* name;
+  const char* file;
+  // How far past its target's frame a jump may first show: a frame, and one
+  // more for the screen read between two. In MPEG-TS and MPEG-PS libVLC
+  // lands on the first keyframe at or after the target, a second apart in
+  // these copies, and in MPEG-TS, after the second it stands still on its
+  // way there, up to three frames past that keyframe (2835300 seen for stage
+  // 7, its keyframe 2835000).
+  int64_t landingSlackMs;
+};
+
+constexpr int64_t OnItsFrame = 2 * FrameMs, OnTheNextKeyframe = 1000 + 4 * FrameMs;
+
+const Container Containers[] = {
+    {"ts", "programme.ts", OnTheNextKeyframe},   {"m2ts", "programme.m2ts", OnTheNextKeyframe},
+    {"mpg", "programme.mpg", OnTheNextKeyframe}, {"vob", "programme.vob", OnTheNextKeyframe},
+    {"avi", "programme.avi", OnItsFrame},        {"mov", "programme.mov", OnItsFrame},
+    {"mkv", "programme.mkv", OnItsFrame},        {"webm", "programme.webm", OnItsFrame},
+};
+
+void PrintTo(const Container& c, std::ostream* out) { *out << c.name; }
+
+// The frame on screen at time: 10 fps, each frame from its own time on.
+constexpr int64_t FrameAt(int64_t time) { return time / FrameMs * FrameMs; }
+
+class ContainerEndToEnd : public EndToEnd, public ::testing::WithParamInterface<Container> {
+ protected:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    Launch({TestMedia(GetParam().file)});
+    form_ = WaitForMainWindow();
+    ASSERT_NE(form_, 0u) << program_->Log();
+    video_ = x_->Geometry(Panel(form_));
+    ASSERT_TRUE(WaitForFrame(video_, [](int64_t t) { return t < 5000; })) << "no first frame";
+    x_->Focus(form_);
+  }
+  void Press(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) x_->PressKeysym(key);
+  }
+  // A jump of a minute or more: the first frame seen near target is the
+  // frame that holds it, or one within the container's slack after it.
+  void ExpectLandsOn(int64_t target) {
+    const auto seen = WaitForFrame(video_, [&](int64_t t) { return t >= target - 60000; });
+    EXPECT_TRUE(seen && *seen >= FrameAt(target) && *seen <= FrameAt(target) + GetParam().landingSlackMs)
+        << "wanted the frame at " << FrameAt(target) << ", saw " << (seen ? *seen : -1);
+  }
+
+  Window form_ = 0;
+  Rect video_{};
+};
+
+TEST_P(ContainerEndToEnd, DigitKeysLandOnTheirStagesFrame) {
+  Press({"3"});
+  ExpectLandsOn(Stage3);
+  Press({"7"});
+  ExpectLandsOn(Stage7);
+}
+
+// On each side of the bound between exit windows 2 and 3, a frame two
+// frames clear of it.
+TEST_P(ContainerEndToEnd, EnterIsJudgedByTheFrameOnScreen) {
+  for (const auto& [frame, exit] : {std::pair{EndOfExitWindow2 - 288, ExitSegment2},
+                                    {EndOfExitWindow2 + 212, ExitSegment3}}) {
+    Press({"2", "Up", "Up", "Up", "Up", "Up", "Up", "Right"});  // 4.9 s before the bound
+    ASSERT_TRUE(PressOnFrame(video_, frame, "Return")) << "never saw frame " << frame;
+    ExpectLandsOn(exit);
+  }
+}
+
+TEST_P(ContainerEndToEnd, PlaybackHoldsOnTheHoldPointsFrame) {
+  Press({"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"});  // about 6 s before it
+  const std::optional<int64_t> held = Held(video_, 20s, HoldBeforeStage7 - 2000);
+  ASSERT_TRUE(held) << "did not hold";
+  EXPECT_EQ(*held, FrameAt(HoldBeforeStage7));
+}
+
+TEST_P(ContainerEndToEnd, TheDecisionInTimeOpensTheFinale) {
+  Press({"7", "Prior", "Up", "Right", "Right", "Right"});  // inside decision window 8
+  const int64_t decision = Stage7 + 600000 + 60000 + 30000;
+  ASSERT_TRUE(WaitForFrame(video_, [&](int64_t t) { return t >= decision && t < decision + 2500; }));
+  Press({"Return"});  // decides, and pauses
+  EXPECT_TRUE(Held(video_, 5s)) << "the decision did not pause";
+  Press({"Up", "Right", "Right", "space"});  // on to some 10 s before the gate
+  ExpectLandsOn(FinaleStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, ContainerEndToEnd, ::testing::ValuesIn(Containers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
