@@ -27,6 +27,7 @@ enum class ContainerKind { Other, TransportStream, ProgramStream, Avi };
 struct CopyClock {
   ContainerKind kind = ContainerKind::Other;
   int64_t leadMs = 0;  // libVLC's time less the time of the picture on screen
+  bool operator==(const CopyClock&) const = default;
 };
 
 // Reads the container and the lead from head, the copy's first bytes (a

@@ -48,6 +48,31 @@ TEST_F(PictureClockTest, AValueWithoutItsEventCountsFromWhenItIsFirstSeen) {
   EXPECT_EQ(PictureTime(), 5280);
 }
 
+// An MPEG-TS copy's clock runs 900 ms ahead of its pictures: every time
+// libVLC reports is taken less that, but for the echo of the program's own
+// seek, which is where the picture lands.
+TEST_F(PictureClockTest, TakesLibVlcsTimeLessTheCopysLead) {
+  PictureClockLead(900);
+  Step(10900);
+  EXPECT_EQ(PictureTime(), 10000);
+  fakevlc::script.time = 11150;  // read before its event
+  EXPECT_EQ(PictureTime(), 10250);
+  PictureSeeked(800551);
+  Step(800551);
+  EXPECT_EQ(PictureTime(), 800551);
+  After(100);
+  EXPECT_EQ(PictureTime(), 800651);
+  Step(801700);  // on from the landing, the lead back in libVLC's time
+  EXPECT_EQ(PictureTime(), 800800);
+  Step(800551);  // no longer the echo
+  EXPECT_EQ(PictureTime(), 799651);
+  Step(500);  // before the first picture
+  EXPECT_EQ(PictureTime(), 0);
+  PictureClockLead(-20);  // MPEG-PS through avformat trails the picture
+  Step(5000);
+  EXPECT_EQ(PictureTime(), 5020);
+}
+
 TEST_F(PictureClockTest, AStalledPlayerIsNotRunAheadOfForLong) {
   Step(20000);
   After(400);

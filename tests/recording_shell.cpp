@@ -1,6 +1,7 @@
 #include "recording_shell.h"
 
 #include <chrono>
+#include <fstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -84,7 +85,14 @@ std::string ShellWhyUnreadable(const char* path, double fraction) {
   return setup.unreadableBecause;
 }
 
-std::string ShellReadFileStart(const char*, std::size_t most) { return setup.fileStart.substr(0, most); }
+std::string ShellReadFileStart(const char* path, std::size_t most) {
+  if (!setup.realFileSystem) return setup.fileStart.substr(0, most);
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes(most, '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(most));
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  return bytes;
+}
 
 void ShellRouteVlcLog(libvlc_instance_t*) { Record("route log"); }
 

@@ -24,7 +24,7 @@ struct Setup {
   bool realSleep = false;
   std::function<void(int)> onSleep;  // what else a sleep moves, such as a fake clock
   std::string unreadableBecause;     // what ShellWhyUnreadable says
-  std::string fileStart;             // what ShellReadFileStart reads
+  std::string fileStart;             // what ShellReadFileStart reads, but from the real file system
 };
 
 struct Bounds {

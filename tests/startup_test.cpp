@@ -85,6 +85,24 @@ TEST_F(StartupTest, SuccessMakesTheCallsInOrderAndStartsPlaying) {
   EXPECT_EQ(fakevlc::LiveObjects(), 0);
 }
 
+// An MPEG-PS copy plays through libVLC's avformat demuxer; others as libVLC chooses.
+TEST_F(StartupTest, AProgramStreamCopyIsOpenedWithTheAvformatDemuxer) {
+  recshell::setup.fileStart = std::string("\0\0\1\xba", 4) + std::string(60, '\0');
+  StartWith({Video});
+  const auto options = fakevlc::CallsNamed("media_add_option");
+  ASSERT_EQ(options.size(), 1u);
+  EXPECT_EQ(options[0].text, ":demux=avformat");
+  const Names names = fakevlc::CallNames();
+  EXPECT_EQ(std::find(names.begin(), names.end(), "media_add_option") - names.begin(), 2) << "before the player";
+
+  ReleasePlayer();
+  FreshState::SetUp();
+  recshell::setup.fileStart = "RIFF\0\0\0\0AVI LIST";
+  StartWith({Video});
+  EXPECT_TRUE(fakevlc::CallsNamed("media_add_option").empty());
+  ReleasePlayer();
+}
+
 TEST_F(StartupTest, CommandLineChoosesPathAndOffset) {
   const std::string other = "/videos/other.mkv";
   const std::string dir = "/videos";

@@ -2,6 +2,7 @@
 
 #include <vlc/vlc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -44,9 +45,9 @@ int64_t TimeAt(const Anchor& a, int64_t clockUs, float rate) {
 
 // The picture's time for a time libVLC reported, under guard.
 int64_t PictureTimeOf(Anchor& a, int64_t reported) {
-  if (reported == a.echo) return reported;
+  if (reported < 0 || reported == a.echo) return reported;  // no time, or the program's own
   a.echo = -1;
-  return reported > leadMs ? reported - leadMs : 0;
+  return std::max<int64_t>(reported - leadMs, 0);
 }
 
 void TakeUpEvent(const libvlc_event_t* event) {
