@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "container_jumps.h"
 #include "interaction.h"
 #include "mpris_position.h"
 #include "screen_change.h"
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: bench VIDEO BARE_PLAYER [--outputs VIDEO720 VIDEO1080] "
-                 "[playback|keys|holds|edges|outputs|mpris|stall|screens|sound ...]\n");
+                 "[playback|keys|holds|edges|outputs|mpris|stall|screens|sound|containers ...]\n");
     return 2;
   }
   const std::string video = argv[1], bare = argv[2];
@@ -214,6 +215,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "measuring the sound server's return...\n");
     soundReturn = MeasureSoundReturn(shared, 5);
   }
+  std::vector<JumpLandings> jumps;
+  if (part("containers")) {
+    // The 10 fps test copies beside the benchmark video (tests/make_test_media.sh).
+    const std::filesystem::path media = std::filesystem::path(video).parent_path();
+    std::vector<std::string> copies;
+    for (const char* container : {"mp4", "ts", "m2ts", "mpg", "vob", "avi", "mov", "mkv", "webm"})
+      copies.push_back((media / ("programme." + std::string(container))).string());
+    jumps = MeasureContainerJumps(copies);
+  }
   std::filesystem::remove(shared);
   if (part("playback")) PrintPlayback(players, costs);
   auto row = [](const std::string& what, const std::vector<double>& v, double unit = 1) {
@@ -259,6 +269,21 @@ int main(int argc, char** argv) {
     for (const EdgePress& e : edges) {
       std::printf("%-34s %7d %8s  %s\n", e.edge.c_str(), e.frames, e.inside ? "inside" : "outside",
                   e.did.c_str());
+    }
+  }
+  if (part("containers")) {
+    std::printf("\njumps to stage 3 and stage 7 (key or IPC seek), 10 fps copies, 3 rounds:\n");
+    std::printf("%-6s %-18s %26s %28s\n", "copy", "player", "frames past the target's", "to the picture, ms");
+    for (const JumpLandings& j : jumps) {
+      if (j.framesPast.empty()) {
+        std::printf("%-6s %-18s no readings\n", j.copy.c_str(), j.player.c_str());
+        continue;
+      }
+      std::printf("%-6s %-18s min %3.0f median %3.0f max %3.0f   min %5.0f median %5.0f max %5.0f\n", j.copy.c_str(),
+                  j.player.c_str(), *std::min_element(j.framesPast.begin(), j.framesPast.end()), Median(j.framesPast),
+                  *std::max_element(j.framesPast.begin(), j.framesPast.end()),
+                  *std::min_element(j.keyToPictureMs.begin(), j.keyToPictureMs.end()), Median(j.keyToPictureMs),
+                  *std::max_element(j.keyToPictureMs.begin(), j.keyToPictureMs.end()));
     }
   }
   if (part("outputs") && !outputVideos.empty()) MeasureOutputs(outputVideos, bare);

@@ -3,38 +3,13 @@
 // frame on screen, playback holds on the hold point's frame and the decision
 // in time opens the finale. The copies carry the same frames in each
 // container (tools/make_test_video.sh), their file time in every frame.
+#include "e2e_containers.h"
 #include "e2e_programme.h"
 #include "e2e_support.h"
 
 namespace {
 
 using namespace e2e;
-
-struct Container {
-  const char* name;
-  const char* file;
-  // How far past its target's frame a jump may first show: a frame, and one
-  // more for the screen read between two. In MPEG-TS and MPEG-PS libVLC
-  // lands on the first keyframe at or after the target, a second apart in
-  // these copies, and in MPEG-TS, after the second it stands still on its
-  // way there, up to three frames past that keyframe (2835300 seen for stage
-  // 7, its keyframe 2835000).
-  int64_t landingSlackMs;
-};
-
-constexpr int64_t OnItsFrame = 2 * FrameMs, OnTheNextKeyframe = 1000 + 4 * FrameMs;
-
-const Container Containers[] = {
-    {"ts", "programme.ts", OnTheNextKeyframe},   {"m2ts", "programme.m2ts", OnTheNextKeyframe},
-    {"mpg", "programme.mpg", OnTheNextKeyframe}, {"vob", "programme.vob", OnTheNextKeyframe},
-    {"avi", "programme.avi", OnItsFrame},        {"mov", "programme.mov", OnItsFrame},
-    {"mkv", "programme.mkv", OnItsFrame},        {"webm", "programme.webm", OnItsFrame},
-};
-
-void PrintTo(const Container& c, std::ostream* out) { *out << c.name; }
-
-// The frame on screen at time: 10 fps, each frame from its own time on.
-constexpr int64_t FrameAt(int64_t time) { return time / FrameMs * FrameMs; }
 
 class ContainerEndToEnd : public EndToEnd, public ::testing::WithParamInterface<Container> {
  protected:
@@ -54,7 +29,7 @@ class ContainerEndToEnd : public EndToEnd, public ::testing::WithParamInterface<
   // frame that holds it, or one within the container's slack after it.
   void ExpectLandsOn(int64_t target) {
     const auto seen = WaitForFrame(video_, [&](int64_t t) { return t >= target - 60000; });
-    EXPECT_TRUE(seen && *seen >= FrameAt(target) && *seen <= FrameAt(target) + GetParam().landingSlackMs)
+    EXPECT_TRUE(seen && LandsWithin(*seen, target, GetParam().landingSlackMs))
         << "wanted the frame at " << FrameAt(target) << ", saw " << (seen ? *seen : -1);
   }
 

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <regex>
 
+#include "e2e_containers.h"
 #include "e2e_copy_speeds.h"
 #include "e2e_programme.h"
 #include "wine_dialog.h"
@@ -334,6 +335,40 @@ TEST_P(WineLibVlc, StorageThatFailsUnderTheProgramme) {
     const std::optional<int> status = program_->WaitForExit(20s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 1);
+  }
+}
+
+// A broadcast recording (MPEG-TS), a DVD-like copy (MPEG-PS) and an AVI
+// with B-frames: a digit key lands where the container lets it, the hold
+// before stage 7 stops on its frame, Enter goes by the frame on screen and
+// the decision in time opens the finale.
+TEST_P(WineLibVlc, TsPsAndAviCopiesLandAndHoldOnTheirFrames) {
+  for (const char* name : {"ts", "mpg", "avi"}) {
+    const Container& copy = *std::find_if(std::begin(Containers), std::end(Containers),
+                                          [&](const Container& c) { return std::string(c.name) == name; });
+    SCOPED_TRACE(copy.name);
+    ASSERT_TRUE(Play({Video(copy.file, copy.file)}, Panel320x240));
+    const auto landed = [&](int64_t target) {
+      const auto seen = WaitForFrame(panel_, [&](int64_t t) { return t >= target - 60000; });
+      EXPECT_TRUE(seen && LandsWithin(*seen, target, copy.landingSlackMs))
+          << "wanted the frame at " << FrameAt(target) << ", saw " << seen.value_or(-1);
+    };
+    Press("3");
+    landed(Stage3);
+    Press({"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"});  // about 6 s before the hold
+    const std::optional<int64_t> held = Held(20s, HoldBeforeStage7 - 2000);
+    EXPECT_EQ(held.value_or(-1), FrameAt(HoldBeforeStage7));
+    Press({"space", "2", "Up", "Up", "Up", "Up", "Up", "Up", "Right"});  // 4.9 s before the end of window 2
+    ASSERT_TRUE(PressOnFrame(panel_, EndOfExitWindow2 + 212, "Return"));
+    landed(ExitSegment3);
+    Press({"7", "Prior", "Up", "Right", "Right", "Right"});  // inside decision window 8
+    ASSERT_TRUE(WaitForFrame(panel_, [](int64_t t) { return t >= Stage7 + 690000 && t < Stage7 + 692500; }));
+    Press("Return");  // decides, and pauses
+    EXPECT_TRUE(Held(5s)) << "the decision did not pause";
+    Press({"Up", "Right", "Right", "space"});
+    landed(FinaleStart);
+    Press("Escape");
+    ExpectCleanExit(20s);
   }
 }
 

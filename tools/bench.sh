@@ -8,8 +8,10 @@
 # downloads, launch to first frame with the stand-in libVLC, and with the
 # real libVLC for Windows (tests/windows_libvlc.h) launch, stage keys and
 # holds, and the installer's silent install and uninstall. Naming parts
-# (playback, keys, holds, edges, outputs, mpris, stall, screens, sound, windows)
-# measures only those (sound: the sound server going away and coming back).
+# (playback, keys, holds, edges, outputs, mpris, stall, screens, sound,
+# containers, windows) measures only those (sound: the sound server going
+# away and coming back; containers: where jumps land in each container,
+# against mpv's precise seek).
 # Rendering that video the first time takes several
 # minutes.
 set -euo pipefail
@@ -27,6 +29,7 @@ done
 video=build/media/bench_800x600_frames.mp4
 echo "Rendering the benchmark video (once)..." >&2
 tools/make_test_video.sh "$video" 4356000 800x600 1 0 25 40
+tests/make_test_media.sh build/media  # the copies in each container, for the jumps
 if [ "$windows" = yes ]; then
   tools/build_windows.sh >/dev/null
   echo "Windows build, under wine (wine's timers are not Windows'; on Windows itself unmeasured):"

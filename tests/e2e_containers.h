@@ -1,0 +1,45 @@
+#pragma once
+
+// The programme's test copies in each container a viewer's copy comes in
+// (tests/make_test_media.sh renders them from the same frames, 10 fps, each
+// carrying its file time), and how a jump may land in each.
+
+#include <cstdint>
+#include <ostream>
+
+#include "e2e_programme.h"
+
+namespace e2e {
+
+struct Container {
+  const char* name;
+  const char* file;
+  // How far past its target's frame a jump may first show: a frame, and one
+  // more for the screen read between two. In MPEG-TS and MPEG-PS libVLC
+  // lands on the first keyframe at or after the target, a second apart in
+  // these copies, and in MPEG-TS, after the second it stands still on its
+  // way there, up to three frames past that keyframe (2835300 seen for stage
+  // 7, its keyframe 2835000).
+  int64_t landingSlackMs;
+};
+
+constexpr int64_t OnItsFrame = 2 * FrameMs, OnTheNextKeyframe = 1000 + 4 * FrameMs;
+
+inline const Container Containers[] = {
+    {"ts", "programme.ts", OnTheNextKeyframe},   {"m2ts", "programme.m2ts", OnTheNextKeyframe},
+    {"mpg", "programme.mpg", OnTheNextKeyframe}, {"vob", "programme.vob", OnTheNextKeyframe},
+    {"avi", "programme.avi", OnItsFrame},        {"mov", "programme.mov", OnItsFrame},
+    {"mkv", "programme.mkv", OnItsFrame},        {"webm", "programme.webm", OnItsFrame},
+};
+
+inline void PrintTo(const Container& c, std::ostream* out) { *out << c.name; }
+
+// The frame on screen at time: 10 fps, each frame from its own time on.
+constexpr int64_t FrameAt(int64_t time) { return time / FrameMs * FrameMs; }
+
+// A landing seen: the frame that holds target, or one within the slack after it.
+inline bool LandsWithin(int64_t seen, int64_t target, int64_t slackMs) {
+  return seen >= FrameAt(target) && seen <= FrameAt(target) + slackMs;
+}
+
+}  // namespace e2e
