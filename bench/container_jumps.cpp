@@ -34,8 +34,9 @@ void MeasureJump(X11Session& x, const Rect& video, const Jump& jump, Ask ask, Ju
   const auto asked = Clock::now();
   ask(jump);
   std::optional<int64_t> seen;
-  if (!WaitFor([&] { return (seen = ReadTimecode(x.Grab(), video)) && *seen >= jump.target - 60000; }, 10s, 2ms))
-    return;
+  // The other target lies half an hour away: a frame within a minute is the landing.
+  const auto near = [&](int64_t t) { return t >= jump.target - 60000 && t <= jump.target + 60000; };
+  if (!WaitFor([&] { return (seen = ReadTimecode(x.Grab(), video)) && near(*seen); }, 10s, 2ms)) return;
   out.keyToPictureMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
   out.framesPast.push_back(static_cast<double>(*seen - FrameAt(jump.target)) / FrameMs);
   std::this_thread::sleep_for(1500ms);  // played on a while, as a viewer would before the next key
@@ -78,7 +79,7 @@ JumpLandings Mpv(const std::string& copy) {
   X11Session x;
   Program program({"--really-quiet", "--fs", "--no-osc", "--no-audio", "--hr-seek=yes",
                    "--input-ipc-server=" + socketPath, copy},
-                  {}, "mpv");
+                  {}, "/usr/bin/mpv");
   const Rect screen = x.Geometry(DefaultRootWindow(x.display()));
   if (!WaitFor([&] { return ReadTimecode(x.Grab(), screen).has_value(); }, 15s)) return out;
   std::this_thread::sleep_for(1000ms);

@@ -227,7 +227,7 @@ void RunStartup() {
     const CopyClock clock = ReadCopyClock(ReadHead(videoPath));
     PictureClockLead(clock.leadMs);
     if (Playback.VlcVerbose && clock.leadMs != 0) {
-      std::fprintf(stderr, "tessovar: libVLC's time runs %lld ms ahead of the picture in this copy\n",
+      std::fprintf(stderr, "tessovar: the picture's time is libVLC's less %lld ms in this copy\n",
                    static_cast<long long>(clock.leadMs));
     }
     OpenPlayer(videoPath, clock.kind);
