@@ -12,6 +12,13 @@ constexpr int VideoHeadersLooked = 16;   // covers the reordering of the first p
 // Found by holds: at 0 playback held on the frame after the hold point's,
 // at -40 on the one before, at -20 on its own (tests/e2e_container_test.cpp).
 constexpr int64_t AvformatPsLeadMs = -20;
+// The Windows libVLC tested (3.0.14) gives no length for MPEG-PS through
+// its avformat demuxer, which would refuse the copy: its own demuxer stays.
+#ifdef _WIN32
+constexpr bool AvformatForPs = false;
+#else
+constexpr bool AvformatForPs = true;
+#endif
 
 unsigned char At(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
@@ -110,7 +117,7 @@ CopyClock ReadCopyClock(const std::string& head) {
   if (const auto layout = TsLayout(head)) {
     return {ContainerKind::TransportStream, TsLead(head, layout->first, layout->second)};
   }
-  if (StartCode(head, 0) && At(head, 3) == 0xBA) return {ContainerKind::ProgramStream, AvformatPsLeadMs};
+  if (StartCode(head, 0) && At(head, 3) == 0xBA) return {ContainerKind::ProgramStream, AvformatForPs ? AvformatPsLeadMs : 0};
   if (head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "AVI ") == 0) {
     return {ContainerKind::Avi, AviLead(head)};
   }
@@ -118,5 +125,5 @@ CopyClock ReadCopyClock(const std::string& head) {
 }
 
 const char* DemuxOption(ContainerKind kind) {
-  return kind == ContainerKind::ProgramStream ? ":demux=avformat" : nullptr;
+  return kind == ContainerKind::ProgramStream && AvformatForPs ? ":demux=avformat" : nullptr;
 }

@@ -36,5 +36,5 @@ struct CopyClock {
 CopyClock ReadCopyClock(const std::string& head);
 
 // The media option the copy plays with: libVLC's avformat demuxer for
-// MPEG-PS; nullptr for libVLC's own choice.
+// MPEG-PS (on Linux); nullptr for libVLC's own choice.
 const char* DemuxOption(ContainerKind kind);

@@ -1,3 +1,4 @@
+#include "copy_container.h"
 #include "startup.h"
 
 #include <algorithm>
@@ -87,6 +88,7 @@ TEST_F(StartupTest, SuccessMakesTheCallsInOrderAndStartsPlaying) {
 
 // An MPEG-PS copy plays through libVLC's avformat demuxer; others as libVLC chooses.
 TEST_F(StartupTest, AProgramStreamCopyIsOpenedWithTheAvformatDemuxer) {
+  if (!DemuxOption(ContainerKind::ProgramStream)) GTEST_SKIP() << "this system's libVLC keeps its own PS demuxer";
   recshell::setup.fileStart = std::string("\0\0\1\xba", 4) + std::string(60, '\0');
   StartWith({Video});
   const auto options = fakevlc::CallsNamed("media_add_option");
