@@ -181,6 +181,7 @@ void TrfMain::FormClose() {
 }
 
 void TrfMain::rrTimerTimer() {
+  TakeUpALateVideoSize();
   WatchHoldPoints();
   FollowPicture();
 }

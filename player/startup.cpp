@@ -157,13 +157,7 @@ bool Measure(uint32_t& videoWidth, uint32_t& videoHeight) {
   libvlc_media_player_play(player);
   libvlc_media_player_set_pause(player, 1);
   WaitUntilMeasurable(player);
-  unsigned width = 0, height = 0;
-  const bool sizeKnown = libvlc_video_get_size(player, 0, &width, &height) == 0;
-  // Shown at its display size: an anamorphic copy's pixels are not square.
-  unsigned sarNum = 0, sarDen = 0;
-  if (sizeKnown) ReadSampleAspect(player, width, height, sarNum, sarDen);
-  videoWidth = DisplayWidth(width, sarNum, sarDen);
-  videoHeight = height;
+  const bool sizeKnown = ReadDisplaySize(player, videoWidth, videoHeight);
   Playback.VideoLength = libvlc_media_player_get_length(player);
   if (Playback.VideoLength < 1) {
     Fail(outcome::VlcFailed, "libvlc_media_player_get_length() failed!");
@@ -275,6 +269,27 @@ int32_t ParseOffset(const char* text) {
   }
   const int64_t value = negative ? -magnitude : magnitude;
   return static_cast<int32_t>(value > Max ? Max : value < Min ? Min : value);
+}
+
+bool ReadDisplaySize(libvlc_media_player_t* player, uint32_t& width, uint32_t& height) {
+  unsigned stored = 0, rows = 0;
+  if (libvlc_video_get_size(player, 0, &stored, &rows) != 0) return false;
+  // Shown at its display size: an anamorphic copy's pixels are not square.
+  unsigned sarNum = 0, sarDen = 0;
+  ReadSampleAspect(player, stored, rows, sarNum, sarDen);
+  width = DisplayWidth(stored, sarNum, sarDen);
+  height = rows;
+  return true;
+}
+
+void TakeUpALateVideoSize() {
+  if (!Playback.Playing || Playback.VideoWidth != 0 || !Playback.VlcPlayer) return;
+  uint32_t width = 0, height = 0;
+  if (!ReadDisplaySize(Playback.VlcPlayer, width, height) || width == 0 || height == 0) return;
+  Playback.VideoWidth = width;
+  Playback.VideoHeight = height;
+  const ScreenSize screen = ShellScreenSize();
+  PlaceView(screen.Width, screen.Height);
 }
 
 void PlaceView(int32_t screenWidth, int32_t screenHeight) {

@@ -4,6 +4,8 @@
 
 #include "message_box.h"  // ProgrammeTitle, the shell's too
 
+struct libvlc_media_player_t;
+
 // Start-up outcome codes, kept in Playback.ErrorCode until reported.
 namespace outcome {
 constexpr int32_t Success = 0;
@@ -40,3 +42,12 @@ PanelBounds PlacePanel(int32_t screenWidth, int32_t screenHeight, uint32_t video
 // Places the panel by that rule for the video measured at start-up, on a
 // screen of this size: at start-up, and again when the screen changes.
 void PlaceView(int32_t screenWidth, int32_t screenHeight);
+
+// The video's display size (an anamorphic copy's pixels are not square);
+// false while libVLC has no picture to measure.
+bool ReadDisplaySize(libvlc_media_player_t* player, uint32_t& width, uint32_t& height);
+
+// A tick's look at a size that was not known at start-up, when the panel
+// filled the screen: the Windows libVLC shows an MPEG-TS copy's first
+// picture only once it plays. Once the picture has a size, the panel takes it.
+void TakeUpALateVideoSize();

@@ -338,12 +338,13 @@ TEST_P(WineLibVlc, StorageThatFailsUnderTheProgramme) {
   }
 }
 
-// An AVI with B-frames: a digit key lands on its frame, the hold before
-// stage 7 stops on its frame, Enter goes by the frame on screen and the
-// decision in time opens the finale. (The MPEG-TS and MPEG-PS copies do not
-// play here yet: no picture within 30 s, and no length through avformat.)
-TEST_P(WineLibVlc, AnAviCopyLandsAndHoldsOnItsFrames) {
-  for (const char* name : {"avi"}) {
+// A broadcast recording (MPEG-TS) and an AVI with B-frames: a digit key
+// lands where the container lets it, the hold before stage 7 stops on its
+// frame, Enter goes by the frame on screen and the decision in time opens
+// the finale. (Windows keeps libVLC's own MPEG-PS demuxer, which seeks by
+// estimate: README, "Containers".)
+TEST_P(WineLibVlc, TsAndAviCopiesLandAndHoldOnTheirFrames) {
+  for (const char* name : {"ts", "avi"}) {
     const Container& copy = *std::find_if(std::begin(Containers), std::end(Containers),
                                           [&](const Container& c) { return std::string(c.name) == name; });
     SCOPED_TRACE(copy.name);

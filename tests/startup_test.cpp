@@ -392,11 +392,19 @@ TEST_F(StartupTest, AnamorphicCopyGetsAPanelOfItsDisplaySize) {
   ReleasePlayer();
 }
 
-TEST_F(StartupTest, UnknownVideoSizeFillsTheScreen) {
+TEST_F(StartupTest, UnknownVideoSizeFillsTheScreenUntilThePictureComes) {
   fakevlc::script.sizeResult = -1;
   StartWith({Video});
   ASSERT_EQ(recshell::viewBounds.size(), 1u);
   EXPECT_EQ(recshell::viewBounds[0], (recshell::Bounds{0, 0, 800, 600}));
+  TakeUpALateVideoSize();
+  EXPECT_EQ(recshell::viewBounds.size(), 1u) << "still no size: as it was";
+  // The picture comes once playing: the panel takes its size, once.
+  fakevlc::script.sizeResult = 0;
+  TakeUpALateVideoSize();
+  TakeUpALateVideoSize();
+  ASSERT_EQ(recshell::viewBounds.size(), 2u);
+  EXPECT_EQ(recshell::viewBounds[1], (recshell::Bounds{80, 60, 640, 480}));
   ReleasePlayer();
 }
 

@@ -276,7 +276,10 @@ void TrfMain::FormClose() {
   EndPlayback();
 }
 
-void TrfMain::rrTimerTimer() { WatchHoldPoints(); }
+void TrfMain::rrTimerTimer() {
+  TakeUpALateVideoSize();
+  WatchHoldPoints();
+}
 
 void TrfMain::FormKeyDown(uint16_t key) { RunKeyCommand(key); }
 
