@@ -66,14 +66,14 @@ bool ReadCommandLine(char (&videoPath)[MessageCapacity]) {
 }
 
 constexpr std::size_t HeadBytes = 1 << 20;
-constexpr int HeadBoundMs = 2000;
 
 struct HeadAsked {
   std::string path, head;
 };
 
-// The copy's first bytes, read within a bound: storage that never answers
-// leaves libVLC to find that out, as it would without them.
+// The copy's first bytes, read within the bound libVLC's opening gets: a
+// slow disk still gives them; storage that never answers is left to
+// libVLC to find out, as it would be without them.
 std::string ReadHead(const char* videoPath) {
   auto* asked = new HeadAsked{videoPath, ""};  // left to the reading thread when it outlives the wait
   const bool answered = CallWithinBound(
@@ -81,7 +81,7 @@ std::string ReadHead(const char* videoPath) {
         auto* r = static_cast<HeadAsked*>(a);
         r->head = ShellReadFileStart(r->path.c_str(), HeadBytes);
       },
-      asked, HeadBoundMs);
+      asked, static_cast<int>(GiveUpMs));
   if (!answered) return "";
   const std::string head = std::move(asked->head);
   delete asked;
