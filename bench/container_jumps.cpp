@@ -36,7 +36,11 @@ void MeasureJump(X11Session& x, const Rect& video, const Jump& jump, Ask ask, Ju
   std::optional<int64_t> seen;
   // The other target lies half an hour away: a frame within a minute is the landing.
   const auto near = [&](int64_t t) { return t >= jump.target - 60000 && t <= jump.target + 60000; };
-  if (!WaitFor([&] { return (seen = ReadTimecode(x.Grab(), video)) && near(*seen); }, 10s, 2ms)) return;
+  if (!WaitFor([&] { return (seen = ReadTimecode(x.Grab(), video)) && near(*seen); }, 10s, 2ms)) {
+    std::fprintf(stderr, "  %s: no landing near %lld in 10 s, last seen %lld\n", out.player.c_str(),
+                 static_cast<long long>(jump.target), static_cast<long long>(seen.value_or(-1)));
+    return;
+  }
   out.keyToPictureMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
   out.framesPast.push_back(static_cast<double>(*seen - FrameAt(jump.target)) / FrameMs);
   std::this_thread::sleep_for(1500ms);  // played on a while, as a viewer would before the next key
@@ -49,10 +53,17 @@ JumpLandings Tessovar(const std::string& copy) {
   Program program({copy});
   Window form = 0;
   if (!WaitFor([&] { return (form = x.FindViewable("Tessovar", 800, 800)) != 0; }, 15s)) return out;
+  // The panel fills the screen until libVLC has a picture to measure.
   Rect video{};
-  for (Window child : x.Children(form))
-    if (x.Viewable(child)) video = x.Geometry(child);
-  if (!WaitFor([&] { return ReadTimecode(x.Grab(), video).has_value(); }, 15s)) return out;
+  const auto panel = [&] {
+    for (Window child : x.Children(form))
+      if (x.Viewable(child)) return x.Geometry(child);
+    return Rect{};
+  };
+  if (!WaitFor([&] { return ReadTimecode(x.Grab(), video = panel()).has_value(); }, 15s)) {
+    std::fprintf(stderr, "  tessovar: no picture in %s\n", ToString(video).c_str());
+    return out;
+  }
   x.Focus(form);
   std::this_thread::sleep_for(1000ms);
   for (int i = 0; i < Rounds; ++i)
@@ -77,11 +88,15 @@ JumpLandings Mpv(const std::string& copy) {
   const std::string socketPath = "/tmp/tessovar-bench-mpv-" + std::to_string(getpid());
   Xvfb server;
   X11Session x;
-  Program program({"--really-quiet", "--fs", "--no-osc", "--no-audio", "--hr-seek=yes",
+  // No window manager to make it full screen: a window the size of the screen.
+  Program program({"--really-quiet", "--geometry=800x600+0+0", "--no-osc", "--no-audio", "--hr-seek=yes",
                    "--input-ipc-server=" + socketPath, copy},
                   {}, "/usr/bin/mpv");
   const Rect screen = x.Geometry(DefaultRootWindow(x.display()));
-  if (!WaitFor([&] { return ReadTimecode(x.Grab(), screen).has_value(); }, 15s)) return out;
+  if (!WaitFor([&] { return ReadTimecode(x.Grab(), screen).has_value(); }, 15s)) {
+    std::fprintf(stderr, "  mpv: no picture\n");
+    return out;
+  }
   std::this_thread::sleep_for(1000ms);
   for (int i = 0; i < Rounds; ++i)
     for (const Jump& jump : Jumps)

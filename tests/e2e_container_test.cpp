@@ -18,8 +18,16 @@ class ContainerEndToEnd : public EndToEnd, public ::testing::WithParamInterface<
     Launch({TestMedia(GetParam().file)});
     form_ = WaitForMainWindow();
     ASSERT_NE(form_, 0u) << program_->Log();
-    video_ = x_->Geometry(Panel(form_));
-    ASSERT_TRUE(WaitForFrame(video_, [](int64_t t) { return t < 5000; })) << "no first frame";
+    // Where libVLC has no picture while start-up measures it paused (MPEG-TS
+    // on a loaded machine) the panel fills the screen until the picture comes.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          video_ = x_->Geometry(Panel(form_));
+          const auto first = ReadTimecode(x_->Grab(), video_);
+          return first && *first < 5000;
+        },
+        8s))
+        << "no first frame in " << ToString(video_);
     x_->Focus(form_);
   }
   void Press(std::initializer_list<const char*> keys) {
