@@ -173,16 +173,10 @@ void TrfMain::keyPressEvent(QKeyEvent* event) {
   FollowPicture();
 }
 
-void TrfMain::FormClose() {
-  // Off the screen at once: libVLC's stop may take its whole bound.
-  StartTeardownBound();
-  ShellHideMainForm();
-  EndPlayback();
-}
+void TrfMain::FormClose() { HideAndEndPlayback(); }
 
 void TrfMain::rrTimerTimer() {
-  TakeUpALateVideoSize();
-  WatchHoldPoints();
+  TimerTick();
   FollowPicture();
 }
 

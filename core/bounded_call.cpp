@@ -23,3 +23,21 @@ bool CallWithinBound(void (*call)(void*), void* argument, int boundMs) {
   std::unique_lock<std::mutex> lock(outcome->guard);
   return outcome->returned.wait_for(lock, std::chrono::milliseconds(boundMs), [&] { return outcome->done; });
 }
+
+std::string AnswerWithinBound(std::function<std::string()> ask, int boundMs) {
+  struct Asked {
+    std::function<std::string()> ask;
+    std::string answer;
+  };
+  auto* asked = new Asked{std::move(ask), ""};  // left to the asking thread when it outlives the wait
+  const bool answered = CallWithinBound(
+      [](void* a) {
+        auto* r = static_cast<Asked*>(a);
+        r->answer = r->ask();
+      },
+      asked, boundMs);
+  if (!answered) return "";
+  std::string answer = std::move(asked->answer);
+  delete asked;
+  return answer;
+}

@@ -13,6 +13,7 @@
 #include "bounded_call.h"
 #include "copy_container.h"
 #include "display_size.h"
+#include "hold_point_watcher.h"
 #include "length_hint.h"
 #include "libvlc_arguments.h"
 #include "options.h"
@@ -67,25 +68,13 @@ bool ReadCommandLine(char (&videoPath)[MessageCapacity]) {
 
 constexpr std::size_t HeadBytes = 1 << 20;
 
-struct HeadAsked {
-  std::string path, head;
-};
-
 // The copy's first bytes, read within the bound libVLC's opening gets: a
 // slow disk still gives them; storage that never answers is left to
 // libVLC to find out, as it would be without them.
 std::string ReadHead(const char* videoPath) {
-  auto* asked = new HeadAsked{videoPath, ""};  // left to the reading thread when it outlives the wait
-  const bool answered = CallWithinBound(
-      [](void* a) {
-        auto* r = static_cast<HeadAsked*>(a);
-        r->head = ShellReadFileStart(r->path.c_str(), HeadBytes);
-      },
-      asked, static_cast<int>(GiveUpMs));
-  if (!answered) return "";
-  const std::string head = std::move(asked->head);
-  delete asked;
-  return head;
+  const std::string path = videoPath;
+  return AnswerWithinBound([path] { return ShellReadFileStart(path.c_str(), HeadBytes); },
+                           static_cast<int>(GiveUpMs));
 }
 
 void OpenPlayer(const char* videoPath, ContainerKind container) {
@@ -290,6 +279,11 @@ void TakeUpALateVideoSize() {
   Playback.VideoHeight = height;
   const ScreenSize screen = ShellScreenSize();
   PlaceView(screen.Width, screen.Height);
+}
+
+void TimerTick() {
+  TakeUpALateVideoSize();
+  WatchHoldPoints();
 }
 
 void PlaceView(int32_t screenWidth, int32_t screenHeight) {

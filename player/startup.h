@@ -51,3 +51,6 @@ bool ReadDisplaySize(libvlc_media_player_t* player, uint32_t& width, uint32_t& h
 // filled the screen: the Windows libVLC shows an MPEG-TS copy's first
 // picture only once it plays. Once the picture has a size, the panel takes it.
 void TakeUpALateVideoSize();
+
+// One tick of the shell's 400 ms timer: a late size, then the hold points.
+void TimerTick();

@@ -124,9 +124,7 @@ void ChangeVolume(int delta) { SetVolumePercent(libvlc_audio_get_volume(Playback
 
 void Quit() {
   Playback.Playing = 0;
-  StartTeardownBound();
-  ShellHideMainForm();
-  EndPlayback();
+  HideAndEndPlayback();
   ShellTerminate();
 }
 

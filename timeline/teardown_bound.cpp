@@ -17,6 +17,12 @@ void CallWithinTeardownBound(void (*call)(void*), void* argument) {
   }
 }
 
+void HideAndEndPlayback() {
+  StartTeardownBound();
+  ShellHideMainForm();
+  EndPlayback();
+}
+
 void EndPlayback() {
   Playback.Playing = 0;
   ShellGiveBackDesktop();

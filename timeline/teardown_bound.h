@@ -19,3 +19,7 @@ void CallWithinTeardownBound(void (*call)(void*), void* argument);
 // request): nothing plays on, the desktop is given back at once, and the
 // player is stopped within the bound.
 void EndPlayback();
+
+// The same, with the window taken off the screen first, within the bound
+// counted from now: libVLC's stop may take its whole bound.
+void HideAndEndPlayback();

@@ -11,27 +11,11 @@ namespace {
 
 constexpr int ReasonBoundMs = 1000;
 
-struct ReasonAsked {
-  std::string path;
-  double fraction;
-  std::string why;
-};
-
 std::string Reason(int64_t pictureTime) {
   const double fraction =
       Playback.VideoLength > 0 ? std::clamp(static_cast<double>(pictureTime) / Playback.VideoLength, 0.0, 1.0) : 0.0;
-  // Left to the asking thread when it outlives the wait.
-  auto* asked = new ReasonAsked{Playback.VideoPath, fraction, ""};
-  const bool answered = CallWithinBound(
-      [](void* a) {
-        auto* r = static_cast<ReasonAsked*>(a);
-        r->why = ShellWhyUnreadable(r->path.c_str(), r->fraction);
-      },
-      asked, ReasonBoundMs);
-  if (!answered) return "";
-  const std::string why = asked->why;
-  delete asked;
-  return why;
+  const std::string path = Playback.VideoPath;
+  return AnswerWithinBound([path, fraction] { return ShellWhyUnreadable(path.c_str(), fraction); }, ReasonBoundMs);
 }
 
 }  // namespace

@@ -269,17 +269,9 @@ LRESULT TrfMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void TrfMain::FormClose() {
-  // Off the screen at once: libVLC's stop may take its whole bound.
-  StartTeardownBound();
-  ShellHideMainForm();
-  EndPlayback();
-}
+void TrfMain::FormClose() { HideAndEndPlayback(); }
 
-void TrfMain::rrTimerTimer() {
-  TakeUpALateVideoSize();
-  WatchHoldPoints();
-}
+void TrfMain::rrTimerTimer() { TimerTick(); }
 
 void TrfMain::FormKeyDown(uint16_t key) { RunKeyCommand(key); }
 
