@@ -53,14 +53,15 @@ JumpLandings Tessovar(const std::string& copy) {
   Program program({copy});
   Window form = 0;
   if (!WaitFor([&] { return (form = x.FindViewable("Tessovar", 800, 800)) != 0; }, 15s)) return out;
-  // The panel fills the screen until libVLC has a picture to measure.
+  // The panel fills the screen until libVLC has a picture to measure, and
+  // takes the copy's size (smaller than the screen) at the next tick.
   Rect video{};
   const auto panel = [&] {
     for (Window child : x.Children(form))
       if (x.Viewable(child)) return x.Geometry(child);
     return Rect{};
   };
-  if (!WaitFor([&] { return ReadTimecode(x.Grab(), video = panel()).has_value(); }, 15s)) {
+  if (!WaitFor([&] { return (video = panel()).width < 800 && ReadTimecode(x.Grab(), video).has_value(); }, 15s)) {
     std::fprintf(stderr, "  tessovar: no picture in %s\n", ToString(video).c_str());
     return out;
   }

@@ -19,15 +19,16 @@ class ContainerEndToEnd : public EndToEnd, public ::testing::WithParamInterface<
     form_ = WaitForMainWindow();
     ASSERT_NE(form_, 0u) << program_->Log();
     // Where libVLC has no picture while start-up measures it paused (MPEG-TS
-    // on a loaded machine) the panel fills the screen until the picture comes.
+    // on a loaded machine) the panel fills the screen until the picture
+    // comes, and takes the copy's 320x240 at the next tick.
     ASSERT_TRUE(WaitFor(
         [&] {
           video_ = x_->Geometry(Panel(form_));
           const auto first = ReadTimecode(x_->Grab(), video_);
-          return first && *first < 5000;
+          return video_.width == 320 && video_.height == 240 && first && *first < 5000;
         },
         8s))
-        << "no first frame in " << ToString(video_);
+        << "no first frame in a 320x240 panel: " << ToString(video_);
     x_->Focus(form_);
   }
   void Press(std::initializer_list<const char*> keys) {
