@@ -127,18 +127,6 @@ class EndToEnd : public ::testing::Test {
     return shown;
   }
 
-  // Presses the approach's keys, then key on the frame at time; up to three
-  // times, as a frame the player drops cannot be pressed on (MPEG-TS on a
-  // loaded machine, catching up after its seek).
-  bool ApproachAndPressOnFrame(const Rect& video, std::initializer_list<const char*> approach, int64_t time,
-                               const char* key) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      for (const char* k : approach) x_->PressKeysym(k);
-      if (PressOnFrame(video, time, key)) return true;
-    }
-    return false;
-  }
-
   // Dismisses the modal message box, which must appear, with its OK button.
   void AnswerMessageBox(std::chrono::milliseconds timeout = 10s) {
     Window box = 0;
