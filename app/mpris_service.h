@@ -77,8 +77,8 @@ class MprisPlayer : public QDBusAbstractAdaptor {
   // Position runs in programme time, so a client's clock runs at the
   // copy's rate of programme time; the one rate, never changed.
   Q_PROPERTY(double Rate READ Rate WRITE SetRate)
-  Q_PROPERTY(double MinimumRate READ Rate)
-  Q_PROPERTY(double MaximumRate READ Rate)
+  Q_PROPERTY(double MinimumRate READ MinimumRate)
+  Q_PROPERTY(double MaximumRate READ MaximumRate)
   Q_PROPERTY(QVariantMap Metadata READ Metadata)
   Q_PROPERTY(double Volume READ Volume WRITE SetVolume)
   Q_PROPERTY(qlonglong Position READ Position)
@@ -92,6 +92,8 @@ class MprisPlayer : public QDBusAbstractAdaptor {
   explicit MprisPlayer(QObject* parent) : QDBusAbstractAdaptor(parent) {}
   static QString PlaybackStatus();
   static double Rate() { return ProgrammeTimeRate(); }
+  static double MinimumRate() { return LowestProgrammeTimeRate(); }
+  static double MaximumRate() { return HighestProgrammeTimeRate(); }
   void SetRate(double) {}
   QVariantMap Metadata() const;
   static double Volume();

@@ -6,16 +6,19 @@
 #include <mutex>
 #include <thread>
 
-bool CallWithinBound(void (*call)(void*), void* argument, int boundMs) {
-  // Shared with the thread, which may outlive this wait.
+namespace {
+
+// Runs work on a thread of its own, which owns it (and so all it holds)
+// until it returns, however long after the wait that may be.
+bool RunWithinBound(std::function<void()> work, int boundMs) {
   struct Outcome {
     std::mutex guard;
     std::condition_variable returned;
     bool done = false;
   };
   const auto outcome = std::make_shared<Outcome>();
-  std::thread([outcome, call, argument] {
-    call(argument);
+  std::thread([outcome, work = std::move(work)] {
+    work();
     const std::lock_guard<std::mutex> lock(outcome->guard);
     outcome->done = true;
     outcome->returned.notify_all();
@@ -24,20 +27,15 @@ bool CallWithinBound(void (*call)(void*), void* argument, int boundMs) {
   return outcome->returned.wait_for(lock, std::chrono::milliseconds(boundMs), [&] { return outcome->done; });
 }
 
+}  // namespace
+
+bool CallWithinBound(void (*call)(void*), void* argument, int boundMs) {
+  return RunWithinBound([call, argument] { call(argument); }, boundMs);
+}
+
 std::string AnswerWithinBound(std::function<std::string()> ask, int boundMs) {
-  struct Asked {
-    std::function<std::string()> ask;
-    std::string answer;
-  };
-  auto* asked = new Asked{std::move(ask), ""};  // left to the asking thread when it outlives the wait
-  const bool answered = CallWithinBound(
-      [](void* a) {
-        auto* r = static_cast<Asked*>(a);
-        r->answer = r->ask();
-      },
-      asked, boundMs);
-  if (!answered) return "";
-  std::string answer = std::move(asked->answer);
-  delete asked;
-  return answer;
+  // Shared by the asking thread and this wait: whichever ends last frees it.
+  const auto answer = std::make_shared<std::string>();
+  if (!RunWithinBound([ask = std::move(ask), answer] { *answer = ask(); }, boundMs)) return "";
+  return std::move(*answer);
 }

@@ -10,5 +10,6 @@
 bool CallWithinBound(void (*call)(void*), void* argument, int boundMs);
 
 // The answer of ask(), made the same way; empty when it has not answered
-// within boundMs (ask is left to run on, with what it holds).
+// within boundMs. ask is left to run on, owning what it holds, and a late
+// answer is freed when it returns.
 std::string AnswerWithinBound(std::function<std::string()> ask, int boundMs);

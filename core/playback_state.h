@@ -35,7 +35,8 @@ struct PlaybackState {
   int32_t ErrorCode;                  // start-up outcome, 0 = success
   int32_t ExitStatus;                 // the process's, once the programme ends
   int64_t TeardownDeadline;           // libvlc_clock() by which libVLC's stop and release must be done; 0: not begun
-  uint8_t WaitingNoteShown;           // 1: the picture stands and the corner says so
+  uint64_t CornerTexts;               // texts shown in the picture's corner so far
+  uint64_t WaitingNoteShown;          // CornerTexts when the waiting note last took the corner; 0: not shown
   char VideoPath[200];                // the copy played, as the viewer named it
   char VlcErrorText[200];             // the libVLC step that failed
 };

@@ -2,6 +2,7 @@
 
 #include <vlc/vlc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -26,7 +27,8 @@ namespace {
 
 // The measuring wait ends once the length and the size are known; a file
 // the player has finished opening without them (damaged, or no video) gets
-// its answer after SettleMs; a slow disk gets up to GiveUpMs.
+// its answer after SettleMs; a slow disk gets up to GiveUpMs from the
+// opening's start, the read of its head included.
 constexpr int64_t SettleMs = 1000;
 constexpr int64_t GiveUpMs = 10000;
 constexpr int PollMs = 10;
@@ -68,16 +70,21 @@ bool ReadCommandLine(char (&videoPath)[MessageCapacity]) {
 
 constexpr std::size_t HeadBytes = 1 << 20;
 
-// The copy's first bytes, read within the bound libVLC's opening gets: a
-// slow disk still gives them; storage that never answers is left to
-// libVLC to find out, as it would be without them.
-std::string ReadHead(const char* videoPath) {
-  const std::string path = videoPath;
-  return AnswerWithinBound([path] { return ShellReadFileStart(path.c_str(), HeadBytes); },
-                           static_cast<int>(GiveUpMs));
+// Milliseconds left of the opening's bound, counted from openingStartUs.
+int64_t OpeningLeftMs(int64_t openingStartUs) {
+  return std::max<int64_t>(GiveUpMs - (libvlc_clock() - openingStartUs) / 1000, 0);
 }
 
-void OpenPlayer(const char* videoPath, ContainerKind container) {
+// The copy's first bytes, read within the opening's bound: a slow disk
+// still gives them; storage that never answers is left to libVLC to find
+// out, as it would be without them.
+std::string ReadHead(const char* videoPath, int64_t openingStartUs) {
+  const std::string path = videoPath;
+  return AnswerWithinBound([path] { return ShellReadFileStart(path.c_str(), HeadBytes); },
+                           static_cast<int>(OpeningLeftMs(openingStartUs)));
+}
+
+void OpenInstance() {
   std::vector<const char*> arguments =
       LibVlcArguments(Playback.VlcVerbose, Playback.VlcOpenGlOff, Playback.ShellKeepsScreenOn);
   Playback.VlcInstance = libvlc_new(static_cast<int>(arguments.size()), arguments.data());
@@ -90,9 +97,19 @@ void OpenPlayer(const char* videoPath, ContainerKind container) {
   }
   if (!Playback.VlcInstance) return Fail(outcome::VlcFailed, "libvlc_new() failed!");
   if (Playback.VlcVerbose) ShellRouteVlcLog(Playback.VlcInstance);
+}
+
+// Reads how the copy's container keeps time, then opens the copy with it.
+void OpenPlayer(const char* videoPath, int64_t openingStartUs) {
+  const CopyClock clock = ReadCopyClock(ReadHead(videoPath, openingStartUs));
+  PictureClockLead(clock.leadMs);
+  if (Playback.VlcVerbose && clock.leadMs != 0) {
+    std::fprintf(stderr, "tessovar: the picture's time is libVLC's less %lld ms in this copy\n",
+                 static_cast<long long>(clock.leadMs));
+  }
   libvlc_media_t* media = libvlc_media_new_path(Playback.VlcInstance, videoPath);
   if (!media) return Fail(outcome::VlcFailed, "libvlc_media_new_path() failed!");
-  if (const char* demux = DemuxOption(container)) libvlc_media_add_option(media, demux);
+  if (const char* demux = DemuxOption(clock.kind)) libvlc_media_add_option(media, demux);
   Playback.VlcPlayer = libvlc_media_player_new_from_media(media);
   if (!Playback.VlcPlayer) Fail(outcome::VlcFailed, "libvlc_media_player_new_from_media() failed!");
   libvlc_media_release(media);
@@ -108,13 +125,15 @@ bool StillOpening(libvlc_media_player_t* player) {
   return state == libvlc_NothingSpecial || state == libvlc_Opening || state == libvlc_Buffering;
 }
 
-void WaitUntilMeasurable(libvlc_media_player_t* player) {
+// Polls until the copy is measured, the player has settled without it, or
+// the opening's bound, which the head read has had its share of, is spent.
+void WaitUntilMeasurable(libvlc_media_player_t* player, int64_t openingStartUs) {
   const int64_t start = libvlc_clock();
   for (;;) {
     ShellSleep(PollMs);
     if (libvlc_media_player_get_length(player) > 0 && SizeKnown(player)) return;
     const int64_t waitedMs = (libvlc_clock() - start) / 1000;
-    if (waitedMs >= GiveUpMs || (waitedMs >= SettleMs && !StillOpening(player))) return;
+    if (OpeningLeftMs(openingStartUs) == 0 || (waitedMs >= SettleMs && !StillOpening(player))) return;
   }
 }
 
@@ -138,14 +157,14 @@ void TakeTheCopysSpeed() {
 
 // Starts the player paused, waits until it has opened the file, and reads
 // the video's size and length. Returns whether the size is known.
-bool Measure(uint32_t& videoWidth, uint32_t& videoHeight) {
+bool Measure(uint32_t& videoWidth, uint32_t& videoHeight, int64_t openingStartUs) {
   libvlc_media_player_t* player = Playback.VlcPlayer;
   BindVideoOutput(player, ShellViewWindow());
   libvlc_video_set_key_input(player, 0);
   PictureClockAttach(player);
   libvlc_media_player_play(player);
   libvlc_media_player_set_pause(player, 1);
-  WaitUntilMeasurable(player);
+  WaitUntilMeasurable(player, openingStartUs);
   const bool sizeKnown = ReadDisplaySize(player, videoWidth, videoHeight);
   Playback.VideoLength = libvlc_media_player_get_length(player);
   if (Playback.VideoLength < 1) {
@@ -207,17 +226,15 @@ void RunStartup() {
 
   if (!Failed()) {
     std::memcpy(Playback.VideoPath, videoPath, sizeof Playback.VideoPath);
-    const CopyClock clock = ReadCopyClock(ReadHead(videoPath));
-    PictureClockLead(clock.leadMs);
-    if (Playback.VlcVerbose && clock.leadMs != 0) {
-      std::fprintf(stderr, "tessovar: the picture's time is libVLC's less %lld ms in this copy\n",
-                   static_cast<long long>(clock.leadMs));
-    }
-    OpenPlayer(videoPath, clock.kind);
+    OpenInstance();
   }
+  // One bound for reading the copy's head and measuring it: libVLC's clock
+  // is there once its instance is (on Windows not before).
+  const int64_t openingStartUs = Failed() ? 0 : libvlc_clock();
+  if (!Failed()) OpenPlayer(videoPath, openingStartUs);
   uint32_t videoWidth = 0, videoHeight = 0;
   bool sizeKnown = false;
-  if (!Failed()) sizeKnown = Measure(videoWidth, videoHeight);
+  if (!Failed()) sizeKnown = Measure(videoWidth, videoHeight, openingStartUs);
   if (!Failed()) CollectAudioTracks();
   if (Failed()) return ReportFailure(offsetGiven);
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "copy_container.h"
+#include "ts_head.h"
 #include "xvfb.h"
 
 namespace {
@@ -61,6 +62,20 @@ TEST(CopyClock, AHeadWithoutBothClocksLeavesTheTimeAsItIs) {
   ASSERT_NE(movi, std::string::npos);
   noBFrames = noBFrames.substr(0, movi + 4) + std::string("\0\0\1\xb6\x40", 5) + std::string("\0\0\1\xb6\x00", 5);
   EXPECT_EQ(ReadCopyClock(noBFrames), (CopyClock{ContainerKind::Avi, 0}));
+}
+
+// A lead is one copy's delay up to 5 s; a clock further off, or behind
+// the picture, is none.
+TEST(CopyClock, ATransportStreamsLeadIsTakenUpToItsLimit) {
+  const struct {
+    int64_t pcrMs, ptsMs, leadMs;
+  } cases[] = {
+      {700, 1600, 900}, {0, 4900, 4900}, {100, 5100, 5000}, {0, 5001, 0}, {1600, 700, 0}, {1000, 1000, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadCopyClock(TsHead(c.pcrMs, c.ptsMs)), (CopyClock{ContainerKind::TransportStream, c.leadMs}))
+        << "PCR " << c.pcrMs << ", PTS " << c.ptsMs;
+  }
 }
 
 }  // namespace

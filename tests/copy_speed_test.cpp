@@ -154,6 +154,9 @@ TEST_F(CopySpeedTest, ProgrammeTimeRunsAtTheInverseOfTheCopysRatio) {
     Playback.SpeedIndex = static_cast<uint8_t>(speed);
     Playback.VideoLength = lengths[speed];
     EXPECT_DOUBLE_EQ(ProgrammeTimeRate(), rates[speed]) << speed;
+    // MPRIS's bounds around it: the lowest at 1.0 or less, the highest at 1.0 or more.
+    EXPECT_DOUBLE_EQ(LowestProgrammeTimeRate(), std::min(1.0, rates[speed])) << speed;
+    EXPECT_DOUBLE_EQ(HighestProgrammeTimeRate(), std::max(1.0, rates[speed])) << speed;
     // A minute of the copy's own time is that much programme time.
     const int64_t from = ResolvePosition(800000), to = from + 60000;
     EXPECT_NEAR(static_cast<double>(ProgrammeTime(to) - ProgrammeTime(from)), 60000 * rates[speed], 1.0) << speed;

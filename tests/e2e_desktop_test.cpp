@@ -171,10 +171,11 @@ TEST_F(DesktopEndToEnd, AScreenSaverThatNeverAnswersHoldsUpNothing) {
 // client that counts on from Position at the Rate stays with the picture.
 TEST_F(DesktopEndToEnd, MprisCountsProgrammeTimeAtTheCopysRate) {
   Play({TestMedia("programme_fast4.mp4")});
-  for (const char* rate : {"Rate", "MinimumRate", "MaximumRate"}) {
+  // The bounds around the rate: MinimumRate at 1.0 or less, MaximumRate at 1.0 or more.
+  for (const auto& [rate, want] : {std::pair{"Rate", 25.0 / 24.0}, {"MinimumRate", 1.0}, {"MaximumRate", 25.0 / 24.0}}) {
     double value = 0;
     std::sscanf(Property(rate).c_str(), "(<%lf>,)", &value);
-    EXPECT_DOUBLE_EQ(value, 25.0 / 24.0) << rate << ": " << Property(rate);
+    EXPECT_DOUBLE_EQ(value, want) << rate << ": " << Property(rate);
   }
   x_->PressKeysym("3");
   const auto shown = WaitForFrame(video_, [](int64_t t) { return t >= 768529 - 500; });

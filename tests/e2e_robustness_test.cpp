@@ -159,6 +159,38 @@ TEST_F(PlayingRobustness, StormOfKeysNeitherCrashesNorEnds) {
   ExpectCleanExit();
 }
 
+// Right 10.3 s before the end lands some 300 ms before it, and libVLC can
+// play that out before the program's next tick (an MPEG-TS seek past the
+// last keyframe goes straight to the end): still the copy's own end, status
+// 0 and no box, every time. The moment of the key is read off the picture;
+// an end within 3 s of it shows that the key was taken.
+TEST_F(PlayingRobustness, RightJustBeforeTheEndEndsAsTheCopysEnd) {
+  for (const char* copy : {"programme.mp4", "programme.ts"}) {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      SCOPED_TRACE(std::string(copy) + ", try " + std::to_string(attempt));
+      Launch({TestMedia(copy), "--verbose"});
+      form_ = WaitForMainWindow();
+      ASSERT_NE(form_, 0u) << program_->Log();
+      // A TS copy's panel may fill the screen until its picture comes.
+      ASSERT_TRUE(WaitFor(
+          [&] {
+            video_ = x_->Geometry(Panel(form_));
+            return video_.width == 320 && ReadTimecode(x_->Grab(), video_).has_value();
+          },
+          8s))
+          << "no picture in a 320x240 panel\n" << program_->Log();
+      x_->Focus(form_);
+      x_->PressKeysym("End");
+      x_->PressKeysym("Left");
+      ASSERT_TRUE(PressOnFrame(video_, 4356000 - 10300, "Right")) << program_->Log();
+      const std::optional<int> status = program_->WaitForExit(3s);
+      ASSERT_TRUE(status.has_value()) << "still running 3 s after Right: a box, or Right refused\n" << program_->Log();
+      EXPECT_EQ(*status, 0) << program_->Log();
+      EXPECT_EQ(program_->Log().find("can no longer be read"), std::string::npos) << program_->Log();
+    }
+  }
+}
+
 // Playback then ends long before the copy's end: the box says the copy can
 // no longer be read (a file cut short reads to its new end without an
 // error, so the box gives no reason), and the program ends with status 1.

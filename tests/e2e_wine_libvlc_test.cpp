@@ -338,6 +338,24 @@ TEST_P(WineLibVlc, StorageThatFailsUnderTheProgramme) {
   }
 }
 
+// Right 10.3 s before the end lands just before it, and libVLC may play
+// that out before the next tick (an MPEG-TS seek past the last keyframe
+// goes straight to the end): the copy's own end, status 0, no box. An end
+// within 5 s of the key shows that the key was taken.
+TEST_P(WineLibVlc, RightJustBeforeTheEndEndsAsTheCopysEnd) {
+  for (const char* copy : {"programme.mp4", "programme.ts"}) {
+    SCOPED_TRACE(copy);
+    ASSERT_TRUE(Play({Video(copy, copy)}, Panel320x240));
+    Press({"End", "Left"});
+    ASSERT_TRUE(PressOnFrame(panel_, Length - 10300, "Right")) << program_->Log();
+    const std::optional<int> status = program_->WaitForExit(5s);
+    ASSERT_TRUE(status.has_value()) << "still running 5 s after Right: a box, or Right refused";
+    EXPECT_EQ(*status, 0);
+    program_.reset();
+    EndWine(Prefix);
+  }
+}
+
 // A broadcast recording (MPEG-TS) and an AVI with B-frames: a digit key
 // lands where the container lets it, the hold before stage 7 stops on its
 // frame, Enter goes by the frame on screen and the decision in time opens

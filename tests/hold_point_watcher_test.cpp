@@ -1,9 +1,13 @@
 #include "hold_point_watcher.h"
 
+#include <functional>
+
+#include "keyboard_commands.h"
 #include "picture_clock.h"
 #include "programme.h"
 #include "test_support.h"
 #include "unreadable_copy.h"
+#include "virtual_keys.h"
 
 namespace {
 
@@ -154,6 +158,49 @@ TEST_F(WatcherTest, EndOfPlaybackEndsTheProgram) {
     Tick(0, 400);
     EXPECT_TRUE(recshell::events.empty()) << state;
     EXPECT_EQ(Playback.Playing, 1);
+  }
+}
+
+// libVLC can reach the end before the next tick reads the picture: after a
+// seek that lands just before it (one Right press, or a key-repeat burst),
+// or in a copy whose time runs ahead of the picture by its container's
+// lead. That is still the copy's own end; an end well before it, by the
+// picture and by the last seek, is not.
+TEST_F(WatcherTest, AnEndBeforeTheNextTickIsJudgedByTheLastSeekAndTheLead) {
+  constexpr int64_t Length = 4356000;
+  const struct Case {
+    const char* name;
+    int64_t picture;  // at the last tick
+    int64_t leadMs;
+    std::function<void()> keys;  // between that tick and the end
+    bool unreadable;
+  } cases[] = {
+      {"Right 10.3 s before the end", Length - 10300, 0, [] { RunKeyCommand(vk::Right); }, false},
+      {"Right held down from 30.3 s before the end", Length - 30300, 0,
+       [] {
+         for (int i = 0; i < 6; ++i) RunKeyCommand(vk::Right);  // the last three are refused
+       },
+       false},
+      {"a TS copy with a lead of 4.9 s, played to its end", Length - 4900 - 400, 4900, [] {}, false},
+      {"that copy ending 5.4 s before the end", Length - 4900 - 5400, 4900, [] {}, true},
+      {"Right 16 s before the end, landing 6 s before it", Length - 16000, 0, [] { RunKeyCommand(vk::Right); },
+       true},
+      {"a stage key mid-programme, then an end", 2000000, 0, [] { RunKeyCommand(vk::Digit0 + 3); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshState::SetUp();
+    Programme();
+    PictureClockLead(c.leadMs);
+    Tick(c.picture - 400, c.picture);
+    c.keys();
+    fakevlc::script.state = libvlc_Ended;
+    WatchHoldPoints();
+    EXPECT_EQ(Playback.ExitStatus, c.unreadable ? 1 : 0);
+    const bool boxed = std::any_of(recshell::events.begin(), recshell::events.end(),
+                                   [](const std::string& e) { return e.starts_with("message "); });
+    EXPECT_EQ(boxed, c.unreadable);
+    EXPECT_EQ(recshell::events.back(), "terminate");
   }
 }
 

@@ -32,7 +32,10 @@ void Record(std::string event) {
 }  // namespace
 using recshell::setup;
 
-void ShellHideMainForm() { Record("hide"); }
+void ShellHideMainForm() {
+  Record("hide");
+  if (setup.onHide) setup.onHide();
+}
 
 void ShellTerminate() { Record("terminate"); }
 
@@ -82,10 +85,14 @@ void ShellExitNow(int status) { Record("exit now " + std::to_string(status)); }
 
 std::string ShellWhyUnreadable(const char* path, double fraction) {
   Record("why unreadable " + std::string(path) + " " + std::to_string(static_cast<int>(fraction * 100)) + "%");
-  return setup.unreadableBecause;
+  // Taken before the hook: a test may be over by the time an answer that comes late does.
+  const std::string because = setup.unreadableBecause;
+  if (const auto hook = setup.onWhyUnreadable) hook();
+  return because;
 }
 
 std::string ShellReadFileStart(const char* path, std::size_t most) {
+  if (const auto hook = setup.onReadFileStart) hook();
   if (!setup.realFileSystem) return setup.fileStart.substr(0, most);
   std::ifstream file(path, std::ios::binary);
   std::string bytes(most, '\0');

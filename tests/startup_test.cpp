@@ -2,12 +2,15 @@
 #include "startup.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
+#include <thread>
 
 #include "display_size.h"
 #include "teardown.h"
 #include "teardown_bound.h"
 #include "test_support.h"
+#include "ts_head.h"
 
 // Lets a test make the track-id allocation fail, as a machine out of memory would.
 static bool failArrayAllocation = false;
@@ -344,6 +347,29 @@ TEST_F(StartupTest, MeasuringWaitEndsAtTheFirstOfItsThreeEndings) {
     EXPECT_EQ(Playback.Playing, c.plays ? 1 : 0) << c.name;
     ReleasePlayer();
   }
+}
+
+// Reading the copy's head and measuring it share the one 10 s bound, counted
+// from the start: a head read that takes 7 s leaves the measuring 3 s.
+TEST_F(StartupTest, TheHeadReadAndTheMeasuringShareOneBound) {
+  recshell::setup.onReadFileStart = [] { fakevlc::script.clockUs += 7000000; };
+  fakevlc::script.length = -1;
+  fakevlc::script.sizeResult = -1;
+  fakevlc::script.state = libvlc_Opening;
+  StartWith({Video});
+  EXPECT_EQ(std::count(recshell::events.begin(), recshell::events.end(), "sleep 10") * 10, 3000);
+  EXPECT_EQ(Playback.Playing, 0);
+  ReleasePlayer();
+}
+
+// A head that comes slowly, as from a disk that spins up, is still read.
+TEST_F(StartupTest, ASlowHeadStillGivesTheCopysLead) {
+  recshell::setup.fileStart = TsHead(700, 1600);
+  recshell::setup.onReadFileStart = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+  StartWith({Video});
+  EXPECT_EQ(PictureLeadMs(), 900);
+  EXPECT_EQ(Playback.Playing, 1);
+  ReleasePlayer();
 }
 
 TEST(DisplaySize, StoredWidthTimesTheSampleAspectRatio) {

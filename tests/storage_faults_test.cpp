@@ -3,6 +3,13 @@
 // no longer be read, and libVLC's stop and release, which a read that never
 // returns can hold for ever, are waited for within one bound.
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "bounded_call.h"
 
 #include "hold_point_watcher.h"
 #include "keyboard_commands.h"
@@ -72,6 +79,69 @@ TEST_F(StorageFaultsTest, APauseAHoldOrTheFinaleGateNeverShowIt) {
   EXPECT_EQ(TickAfter(5000), Names{});
 }
 
+// The stand while the player finds the picture after the program's own
+// seek, or after going on, is the player's: the note waits for the landing
+// (a new time), or for 5 s without one, before it counts the stand.
+TEST_F(StorageFaultsTest, AStandAfterASeekOrGoingOnIsNotTheStorages) {
+  const struct Case {
+    const char* name;
+    std::function<void()> act;  // at 2000000, the picture moving
+    int standMs;                // before libVLC reports a new time; -1: never
+  } cases[] = {
+      {"a TS jump standing 1.6 s", [] { RunKeyCommand(vk::Digit0 + 3); }, 1600},
+      {"Enter's jump standing 1.6 s", [] { RunKeyCommand(vk::Return); }, 1600},
+      {"going on after a 5 s pause, its event first",
+       [] {
+         fakevlc::Fire(libvlc_MediaPlayerPaused);
+         fakevlc::script.clockUs += 5000000;
+         fakevlc::Fire(libvlc_MediaPlayerPlaying);
+       },
+       400},
+      {"going on after a 5 s pause, its state first",
+       [] {
+         fakevlc::Fire(libvlc_MediaPlayerPaused);
+         PictureTime();
+         fakevlc::script.clockUs += 5000000;
+         fakevlc::script.state = libvlc_Playing;  // its event still on the way
+         PictureTime();
+       },
+       400},
+      {"a seek that never lands", [] { RunKeyCommand(vk::Right); }, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshState::SetUp();
+    Programme();
+    fakevlc::script.time = 2000000;
+    PictureTime();
+    c.act();
+    if (c.standMs < 0) {
+      EXPECT_EQ(TickAfter(5000), Names{}) << "still the player's, 5 s on";
+      EXPECT_EQ(TickAfter(1600), Names{WaitingNote});
+      continue;
+    }
+    EXPECT_EQ(TickAfter(c.standMs), Names{});
+    fakevlc::script.time += 250;  // the picture comes
+    fakevlc::Fire(libvlc_MediaPlayerTimeChanged, fakevlc::script.time);
+    EXPECT_EQ(TickAfter(400), Names{});
+    // Past the landing the stand counts as ever: storage that stalls now is said.
+    EXPECT_EQ(TickAfter(1200), Names{WaitingNote});
+  }
+}
+
+// The note leaves the corner to a key's text shown since; its own it clears.
+TEST_F(StorageFaultsTest, TheNoteClearsOnlyItself) {
+  fakevlc::script.time = 2000000;
+  PictureTime();
+  ASSERT_EQ(TickAfter(1600), Names{WaitingNote});
+  RunKeyCommand(vk::Right);  // the viewer seeks during the stall: "0:33:30 / 1:12:36"
+  EXPECT_EQ(TickAfter(400), Names{}) << "the position text stays";
+  ASSERT_EQ(TickAfter(6600), Names{WaitingNote});
+  fakevlc::script.time += 250;
+  fakevlc::Fire(libvlc_MediaPlayerTimeChanged, fakevlc::script.time);
+  EXPECT_EQ(TickAfter(100), Names{""});
+}
+
 TEST_F(StorageFaultsTest, AStopThatNeverReturnsEndsTheProcessWithinTheBound) {
   fakevlc::script.stopNeverReturns = true;
   RunKeyCommand(vk::Escape);
@@ -103,6 +173,50 @@ TEST_F(StorageFaultsTest, StopAndReleaseShareOneBound) {
   EXPECT_EQ(recshell::waitBoundsMs.size(), 3u);
   EXPECT_TRUE(fakevlc::calls.empty());
   EXPECT_EQ(recshell::events.back(), "exit now 1");
+}
+
+// The viewer's key starts the bound, before the window goes: hiding it can
+// take 2 s under wine, and the stop gets only what is left.
+TEST_F(StorageFaultsTest, TheBoundCountsFromTheKeyNotFromTheHide) {
+  recshell::setup.onHide = [] { fakevlc::script.clockUs += 2000000; };
+  RunKeyCommand(vk::Escape);
+  EXPECT_EQ(recshell::waitBoundsMs, std::vector<int>{TeardownBoundMs - 2000});
+}
+
+// The reason is asked for a second at the most: storage that answers later
+// leaves the box without it, and the box comes at once.
+TEST_F(StorageFaultsTest, AReasonThatComesLateIsNotWaitedFor) {
+  std::snprintf(Playback.VideoPath, sizeof Playback.VideoPath, "/mnt/share/Tessovar.mkv");
+  recshell::setup.unreadableBecause = "Input/output error";
+  recshell::setup.onWhyUnreadable = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); };
+  ReportUnreadableCopy(1000000);
+  const auto box = std::find_if(recshell::events.begin(), recshell::events.end(),
+                                [](const std::string& e) { return e.starts_with("message "); });
+  ASSERT_NE(box, recshell::events.end());
+  EXPECT_EQ(*box, "message Tessovar|The video can no longer be read:\n/mnt/share/Tessovar.mkv");
+  EXPECT_EQ(Playback.ExitStatus, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the late answer comes, to nobody
+}
+
+// An answer in time is given; one too late is dropped, and what its asking
+// held is freed once it comes (under AddressSanitizer: no leak, and no
+// write into a freed answer).
+TEST(BoundedCall, ALateAnswerIsFreedByWhicheverSideEndsLast) {
+  const auto held = std::make_shared<int>(0);
+  EXPECT_EQ(AnswerWithinBound([held] { return std::string("in time"); }, 1000), "in time");
+  std::promise<void> letGo;
+  std::shared_future<void> gate = letGo.get_future().share();
+  EXPECT_EQ(AnswerWithinBound(
+                [held, gate] {
+                  gate.wait();
+                  return std::string(4096, 'x');
+                },
+                50),
+            "");
+  EXPECT_EQ(held.use_count(), 2) << "the late ask still runs";
+  letGo.set_value();
+  for (int i = 0; i < 500 && held.use_count() > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(held.use_count(), 1) << "the late answer and its ask are freed";
 }
 
 TEST(UnreadableCopy, TheBoxNamesTheCopyAndTheSystemsReason) {

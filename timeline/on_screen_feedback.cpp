@@ -49,4 +49,5 @@ void ShowOnPicture(const char* text, int milliseconds) {
   libvlc_video_set_marquee_int(player, libvlc_marquee_Refresh, RefreshMs);
   libvlc_video_set_marquee_int(player, libvlc_marquee_Timeout, milliseconds);
   libvlc_video_set_marquee_string(player, libvlc_marquee_Text, MarqueeText(text).c_str());
+  ++Playback.CornerTexts;
 }

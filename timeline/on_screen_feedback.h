@@ -14,7 +14,9 @@ constexpr int FeedbackMs = 1500;
 // lists; its name is translated, so the keys go by the id.
 constexpr int DisabledTrackId = -1;
 
-// Shows text exactly as given, for milliseconds: see MarqueeText.
+// Shows text exactly as given, for milliseconds: see MarqueeText. Each text
+// shown counts in Playback.CornerTexts, so that a caller can tell whether
+// the corner still shows its own.
 void ShowOnPicture(const char* text, int milliseconds = FeedbackMs);
 
 // libVLC's marquee reads its text as a strftime() format, so that it may show

@@ -12,6 +12,12 @@ namespace {
 
 constexpr int64_t StallMs = 600;  // longest step between updates seen, with room
 constexpr int64_t HeldConfirmMs = 500;
+// A seek of the program's own, or going on, may stand a while before the
+// picture comes (an MPEG-TS seek stands up to 1.6 s, a loaded machine
+// longer): that is the player's doing, not the storage's, so the stand
+// counts only from the first new time after it, or from this long after
+// it when none comes.
+constexpr int64_t LandingGraceUs = 5000 * 1000;
 
 struct Anchor {
   int64_t time = 0;      // file time, ms
@@ -21,13 +27,14 @@ struct Anchor {
   uint64_t events = 0;   // counts the events taken up
   bool held = false;     // paused by the program at a frame, not yet confirmed
   int64_t heldClockUs = 0;
-  int64_t movedClockUs = 0;  // when the time last changed, or the picture set off
+  int64_t movedClockUs = 0;  // when the time last changed, or the grace after a seek or going on ends
   int64_t echo = -1;     // the program's last seek target, until libVLC reports another time
 };
 
 float lastRate = 1.0f;  // GUI thread only
 int64_t leadMs = 0;     // set before the events are followed
 uint64_t seeks = 0;     // GUI thread only
+int64_t lastSeek = -1;  // GUI thread only: the program's last seek target
 std::mutex guard;  // the anchor is written by libVLC's event threads too
 Anchor anchor;
 libvlc_media_player_t* followed = nullptr;
@@ -64,7 +71,10 @@ void TakeUpEvent(const libvlc_event_t* event) {
       break;
     case libvlc_MediaPlayerPlaying:
       if (anchor.held) break;  // still the playing before the hold
-      if (!anchor.moving) anchor.clockUs = anchor.movedClockUs = now;  // on from the frame that was held
+      if (!anchor.moving) {  // on from the frame that was held
+        anchor.clockUs = now;
+        anchor.movedClockUs = now + LandingGraceUs;
+      }
       anchor.moving = true;
       break;
     case libvlc_MediaPlayerPaused:
@@ -129,7 +139,8 @@ int64_t PictureTime() {
     // is taken up here, at the moment it is first seen.
     if (!anchor.held && anchor.events == eventsBefore && playing != anchor.moving) {
       anchor.time = TimeAt(anchor, now, lastRate);
-      anchor.clockUs = anchor.movedClockUs = now;
+      anchor.clockUs = now;
+      anchor.movedClockUs = now + LandingGraceUs;
       anchor.moving = playing;
     }
     // An event that came while get_time ran is newer than what it returned.
@@ -157,7 +168,7 @@ bool PictureMoving() {
 int64_t PictureStandingMs() {
   const int64_t now = libvlc_clock();
   std::lock_guard<std::mutex> lock(guard);
-  return anchor.moving ? (now - anchor.movedClockUs) / 1000 : 0;
+  return anchor.moving ? std::max<int64_t>(now - anchor.movedClockUs, 0) / 1000 : 0;
 }
 
 int64_t PictureDelay(int64_t from, int64_t to) {
@@ -167,14 +178,20 @@ int64_t PictureDelay(int64_t from, int64_t to) {
 
 void PictureSeeked(int64_t target) {
   ++seeks;
+  lastSeek = target;
   const int64_t now = libvlc_clock();
   std::lock_guard<std::mutex> lock(guard);
   anchor.time = anchor.reported = anchor.echo = target;
-  anchor.clockUs = anchor.movedClockUs = now;
+  anchor.clockUs = now;
+  anchor.movedClockUs = now + LandingGraceUs;
   anchor.held = false;
 }
 
 uint64_t PictureSeeks() { return seeks; }
+
+int64_t PictureLastSeek() { return lastSeek; }
+
+int64_t PictureLeadMs() { return leadMs; }
 
 void PictureHeld(int64_t time) {
   const int64_t now = libvlc_clock();
@@ -193,4 +210,5 @@ void PictureClockReset() {
   lastRate = 1.0f;
   leadMs = 0;
   seeks = 0;
+  lastSeek = -1;
 }

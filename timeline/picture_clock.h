@@ -45,6 +45,7 @@ struct libvlc_media_player_t;
 // but for the echo of a seek the program asked for, which libVLC reports
 // at once and which the picture takes up as it is. Set before Attach.
 void PictureClockLead(int64_t ms);
+int64_t PictureLeadMs();  // the lead set
 
 // Starts following the player's events; Detach stops before it is released.
 void PictureClockAttach(libvlc_media_player_t* player);
@@ -64,7 +65,9 @@ bool PictureMoving();
 
 // While it is meant to move, how long its time has stood still (the player
 // waiting for its input: storage that stalls), in ms; 0 when paused, held,
-// stopped or ended.
+// stopped or ended. After the program's own seek, or going on, the stand
+// counts from the first new time, or from 5 s on when none comes: until
+// then the player is still finding the picture.
 int64_t PictureStandingMs();
 
 // Milliseconds of real time the picture takes from one time to a later one,
@@ -78,6 +81,9 @@ void PictureSeeked(int64_t target);
 // How many seeks the program has made: the desktop's media controls are told
 // of each one.
 uint64_t PictureSeeks();
+
+// The target of the program's last seek; -1 before the first.
+int64_t PictureLastSeek();
 
 // The program has just paused the player on the frame at time (a hold
 // point): the picture holds there, whatever libVLC's last stepped time said,

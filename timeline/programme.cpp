@@ -1,5 +1,6 @@
 #include "programme.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "playback_state.h"
@@ -26,6 +27,10 @@ int64_t ResolvePosition(int64_t nominal) {
 double ProgrammeTimeRate() {
   return static_cast<double>(CopySpeed().Denominator) / static_cast<double>(CopySpeed().Numerator);
 }
+
+double LowestProgrammeTimeRate() { return std::min(1.0, ProgrammeTimeRate()); }
+
+double HighestProgrammeTimeRate() { return std::max(1.0, ProgrammeTimeRate()); }
 
 int64_t ProgrammeTime(int64_t fileTime) {
   // To the nearest ms, as NominalAtSpeed: a copy's rounded length reads as the programme's own.

@@ -100,6 +100,11 @@ int64_t ProgrammeTime(int64_t fileTime);
 // ratio's inverse (25/24 for a 24/25 copy), as a desktop's clock runs it.
 double ProgrammeTimeRate();
 
+// The lowest and highest rate said beside it: a desktop's media controls
+// take the lowest as 1.0 or less and the highest as 1.0 or more.
+double LowestProgrammeTimeRate();
+double HighestProgrammeTimeRate();
+
 // How long a nominal duration lasts in a copy at this speed, rounded half
 // up to the ms.
 int64_t NominalAtSpeed(int64_t nominal, const programme::SpeedRatio& speed);

@@ -4,6 +4,7 @@
 
 #include "bounded_call.h"
 #include "message_box.h"
+#include "picture_clock.h"
 #include "playback_state.h"
 #include "shell.h"
 
@@ -20,7 +21,10 @@ std::string Reason(int64_t pictureTime) {
 
 }  // namespace
 
-bool EndedBeforeTheCopysEnd(int64_t pictureTime) { return pictureTime < Playback.VideoLength - EarlyEndMs; }
+bool EndedBeforeTheCopysEnd(int64_t pictureTime) {
+  const int64_t furthest = std::max(pictureTime, PictureLastSeek());
+  return furthest + PictureLeadMs() < Playback.VideoLength - EarlyEndMs;
+}
 
 std::string UnreadableCopyText(const char* path, const std::string& why) {
   std::string text = "The video can no longer be read:\n";

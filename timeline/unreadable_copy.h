@@ -5,10 +5,15 @@
 
 // Playback that ends (libVLC's EndReached or EncounteredError) this much or
 // more before the copy's end did not play the copy to its end: the copy can
-// no longer be read (a stick pulled out, a share gone).
+// no longer be read (a stick pulled out, a share gone). Judged on libVLC's
+// own time, the picture's plus the container's lead, against libVLC's own
+// length: the picture of a copy whose time runs ahead never reaches it.
 constexpr int64_t EarlyEndMs = 5000;
 
-// Whether an end with the picture last at pictureTime is such a read failure.
+// Whether an end is such a read failure, with the picture last seen at
+// pictureTime: an end within the margin by it, or by the program's last
+// seek (a seek that lands just before the end can be played out before
+// the next tick reads the picture), is the copy's own.
 bool EndedBeforeTheCopysEnd(int64_t pictureTime);
 
 // "The video can no longer be read:", the copy's path and, where the system

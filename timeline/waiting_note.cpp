@@ -16,9 +16,10 @@ void NoteWhileThePictureStands() {
   const bool standing = Playback.Playing == 1 && PictureStandingMs() > WaitingNoteAfterMs;
   if (standing) {
     ShowOnPicture(WaitingNote, NoteRenewedForMs);
-    Playback.WaitingNoteShown = 1;
+    Playback.WaitingNoteShown = Playback.CornerTexts;
   } else if (Playback.WaitingNoteShown) {
-    ShowOnPicture("", 1);
+    // Taken off only while it is the corner's text: a key's text since then stays.
+    if (Playback.WaitingNoteShown == Playback.CornerTexts) ShowOnPicture("", 1);
     Playback.WaitingNoteShown = 0;
   }
 }
