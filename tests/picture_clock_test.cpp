@@ -1,5 +1,7 @@
 #include "picture_clock.h"
 
+#include <functional>
+
 #include "test_support.h"
 
 namespace {
@@ -93,6 +95,42 @@ TEST_F(PictureClockTest, HoldsTheFrameWhilePausedAndGoesOnFromIt) {
   EXPECT_TRUE(PictureMoving());
   After(80);
   EXPECT_EQ(PictureTime(), 30200);
+}
+
+// After the program's seek, or going on after a 5 s pause, the stand is
+// the player's until a new time comes or 5 s have passed; then it counts
+// from the seek or from going on, never from before them.
+TEST_F(PictureClockTest, AStandCountsFromTheSeekOrGoingOnOnceItsGraceIsOver) {
+  const struct {
+    const char* name;
+    bool paused;  // for the 5 s before; else the picture stood, playing
+    std::function<void()> setOff;
+  } cases[] = {
+      {"the Playing event", true, [] { fakevlc::Fire(libvlc_MediaPlayerPlaying); }},
+      {"the playing state, its event still on the way", true,
+       [] {
+         fakevlc::script.state = libvlc_Playing;
+         PictureTime();
+       }},
+      {"the program's seek", false, [] { PictureSeeked(900000); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshState::SetUp();
+    Programme();
+    Step(30000);
+    if (c.paused) fakevlc::Fire(libvlc_MediaPlayerPaused);
+    PictureTime();
+    After(5000);
+    c.setOff();
+    After(4900);
+    EXPECT_EQ(PictureStandingMs(), 0);
+    After(300);
+    EXPECT_EQ(PictureStandingMs(), 5200);
+    Step(fakevlc::script.time + 250);  // a new time: the stand counts from it
+    After(100);
+    EXPECT_EQ(PictureStandingMs(), 100);
+  }
 }
 
 TEST_F(PictureClockTest, TakesUpASeekAtOnce) {

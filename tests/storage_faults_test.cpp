@@ -116,8 +116,8 @@ TEST_F(StorageFaultsTest, AStandAfterASeekOrGoingOnIsNotTheStorages) {
     PictureTime();
     c.act();
     if (c.standMs < 0) {
-      EXPECT_EQ(TickAfter(5000), Names{}) << "still the player's, 5 s on";
-      EXPECT_EQ(TickAfter(1600), Names{WaitingNote});
+      EXPECT_EQ(TickAfter(4900), Names{}) << "still the player's, 4.9 s on";
+      EXPECT_EQ(TickAfter(200), Names{WaitingNote}) << "5 s on, the storage's";
       continue;
     }
     EXPECT_EQ(TickAfter(c.standMs), Names{});
@@ -136,7 +136,7 @@ TEST_F(StorageFaultsTest, TheNoteClearsOnlyItself) {
   ASSERT_EQ(TickAfter(1600), Names{WaitingNote});
   RunKeyCommand(vk::Right);  // the viewer seeks during the stall: "0:33:30 / 1:12:36"
   EXPECT_EQ(TickAfter(400), Names{}) << "the position text stays";
-  ASSERT_EQ(TickAfter(6600), Names{WaitingNote});
+  ASSERT_EQ(TickAfter(4800), Names{WaitingNote});
   fakevlc::script.time += 250;
   fakevlc::Fire(libvlc_MediaPlayerTimeChanged, fakevlc::script.time);
   EXPECT_EQ(TickAfter(100), Names{""});

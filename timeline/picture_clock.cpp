@@ -14,9 +14,9 @@ constexpr int64_t StallMs = 600;  // longest step between updates seen, with roo
 constexpr int64_t HeldConfirmMs = 500;
 // A seek of the program's own, or going on, may stand a while before the
 // picture comes (an MPEG-TS seek stands up to 1.6 s, a loaded machine
-// longer): that is the player's doing, not the storage's, so the stand
-// counts only from the first new time after it, or from this long after
-// it when none comes.
+// longer): that is the player's doing, not the storage's, so a stand
+// counts only once a new time has come after it, or once this long has
+// passed without one.
 constexpr int64_t LandingGraceUs = 5000 * 1000;
 
 struct Anchor {
@@ -27,7 +27,8 @@ struct Anchor {
   uint64_t events = 0;   // counts the events taken up
   bool held = false;     // paused by the program at a frame, not yet confirmed
   int64_t heldClockUs = 0;
-  int64_t movedClockUs = 0;  // when the time last changed, or the grace after a seek or going on ends
+  int64_t movedClockUs = 0;  // when the time last changed, or the picture set off
+  int64_t graceUntilUs = 0;  // after a seek or going on: no stand counts before this, or before a new time
   int64_t echo = -1;     // the program's last seek target, until libVLC reports another time
 };
 
@@ -63,7 +64,10 @@ void TakeUpEvent(const libvlc_event_t* event) {
   ++anchor.events;
   switch (event->type) {
     case libvlc_MediaPlayerTimeChanged:
-      if (event->u.media_player_time_changed.new_time != anchor.reported) anchor.movedClockUs = now;
+      if (event->u.media_player_time_changed.new_time != anchor.reported) {
+        anchor.movedClockUs = now;
+        anchor.graceUntilUs = 0;
+      }
       anchor.reported = event->u.media_player_time_changed.new_time;
       if (anchor.held) break;  // a step from before the hold
       anchor.time = PictureTimeOf(anchor, anchor.reported);
@@ -72,8 +76,8 @@ void TakeUpEvent(const libvlc_event_t* event) {
     case libvlc_MediaPlayerPlaying:
       if (anchor.held) break;  // still the playing before the hold
       if (!anchor.moving) {  // on from the frame that was held
-        anchor.clockUs = now;
-        anchor.movedClockUs = now + LandingGraceUs;
+        anchor.clockUs = anchor.movedClockUs = now;
+        anchor.graceUntilUs = now + LandingGraceUs;
       }
       anchor.moving = true;
       break;
@@ -139,8 +143,8 @@ int64_t PictureTime() {
     // is taken up here, at the moment it is first seen.
     if (!anchor.held && anchor.events == eventsBefore && playing != anchor.moving) {
       anchor.time = TimeAt(anchor, now, lastRate);
-      anchor.clockUs = now;
-      anchor.movedClockUs = now + LandingGraceUs;
+      anchor.clockUs = anchor.movedClockUs = now;
+      anchor.graceUntilUs = now + LandingGraceUs;
       anchor.moving = playing;
     }
     // An event that came while get_time ran is newer than what it returned.
@@ -150,6 +154,7 @@ int64_t PictureTime() {
       anchor.reported = reported;
       anchor.time = PictureTimeOf(anchor, reported);
       anchor.clockUs = anchor.movedClockUs = now;
+      anchor.graceUntilUs = 0;
     }
     a = anchor;
   }
@@ -168,7 +173,8 @@ bool PictureMoving() {
 int64_t PictureStandingMs() {
   const int64_t now = libvlc_clock();
   std::lock_guard<std::mutex> lock(guard);
-  return anchor.moving ? std::max<int64_t>(now - anchor.movedClockUs, 0) / 1000 : 0;
+  if (!anchor.moving || now < anchor.graceUntilUs) return 0;
+  return (now - anchor.movedClockUs) / 1000;
 }
 
 int64_t PictureDelay(int64_t from, int64_t to) {
@@ -182,8 +188,8 @@ void PictureSeeked(int64_t target) {
   const int64_t now = libvlc_clock();
   std::lock_guard<std::mutex> lock(guard);
   anchor.time = anchor.reported = anchor.echo = target;
-  anchor.clockUs = now;
-  anchor.movedClockUs = now + LandingGraceUs;
+  anchor.clockUs = anchor.movedClockUs = now;
+  anchor.graceUntilUs = now + LandingGraceUs;
   anchor.held = false;
 }
 

@@ -65,9 +65,9 @@ bool PictureMoving();
 
 // While it is meant to move, how long its time has stood still (the player
 // waiting for its input: storage that stalls), in ms; 0 when paused, held,
-// stopped or ended. After the program's own seek, or going on, the stand
-// counts from the first new time, or from 5 s on when none comes: until
-// then the player is still finding the picture.
+// stopped or ended. After the program's own seek, or going on, a stand
+// counts only once a new time has come, or once 5 s have passed without
+// one: until then the player is still finding the picture.
 int64_t PictureStandingMs();
 
 // Milliseconds of real time the picture takes from one time to a later one,
