@@ -63,6 +63,10 @@ void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height
   rfMain->rrView->setGeometry(left, top, width, height);
 }
 
+// The panel taken off the screen: the form's black shows, and libVLC's
+// window inside it draws nothing that is seen until it is shown again.
+void ShellCoverPicture(bool covered) { rfMain->rrView->setVisible(!covered); }
+
 void ShellSleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
 // libVLC's X11 outputs talk to the server on connections of their own and

@@ -37,6 +37,12 @@ struct PlaybackState {
   int64_t TeardownDeadline;           // libvlc_clock() by which libVLC's stop and release must be done; 0: not begun
   uint64_t CornerTexts;               // texts shown in the picture's corner so far
   uint64_t WaitingNoteShown;          // CornerTexts when the waiting note last took the corner; 0: not shown
+  int64_t RunUpMs;                    // how far before its target a jump starts, learned from the copy; 0: straight
+  int64_t RunUpTarget;                // the target of the jump running up
+  int64_t RunUpSinceUs;               // libvlc_clock() at the run-up's seek
+  uint8_t RunningUp;                  // 1: the picture is covered while libVLC plays up to RunUpTarget
+  uint8_t RunUpLanded;                // 1: the run-up's landing has been judged
+  uint8_t RunUpRetries;               // times this jump started again, from further back
   char VideoPath[200];                // the copy played, as the viewer named it
   char VlcErrorText[200];             // the libVLC step that failed
 };

@@ -67,6 +67,10 @@ std::string ShellReadFileStart(const char* path, std::size_t most);
 // standard error of its own and sends it to the console it started from.
 void ShellRouteVlcLog(libvlc_instance_t* instance);
 
+// Covers the video panel (black), or shows it again: a jump's run-up plays
+// out of sight (timeline/run_up.h).
+void ShellCoverPicture(bool covered);
+
 // A one-shot timer, precise to the millisecond, that calls HoldPointDue()
 // once it fires. Starting it again replaces the pending one.
 void ShellStartHoldTimer(int milliseconds);

@@ -127,3 +127,18 @@ CopyClock ReadCopyClock(const std::string& head) {
 const char* DemuxOption(ContainerKind kind) {
   return kind == ContainerKind::ProgramStream && AvformatForPs ? ":demux=avformat" : nullptr;
 }
+
+int64_t RunUpMs(ContainerKind kind) {
+  switch (kind) {
+    // From 1.5 s before its target a TS jump lands on it in 1.5 to 2.1 s (from
+    // 2 s before, in 2.0 to 2.6 s); libVLC's time follows the run-up's
+    // picture, so a landing past the target would be seen.
+    case ContainerKind::TransportStream: return 1500;
+    // Through avformat libVLC's time after a seek follows the sound, not the
+    // picture, which waits for the first keyframe after where it was asked
+    // for: a landing past the target is not seen, so the run-up covers a
+    // whole second, a DVD's keyframes being half a second apart.
+    case ContainerKind::ProgramStream: return 1000;
+    default: return 0;
+  }
+}

@@ -35,6 +35,10 @@ struct CopyClock {
 // gives Other or a lead of 0: libVLC's time as it comes.
 CopyClock ReadCopyClock(const std::string& head);
 
+// How far before its target a jump starts in this container, in ms
+// (timeline/run_up.h): 0 where libVLC lands on the target's frame.
+int64_t RunUpMs(ContainerKind kind);
+
 // The media option the copy plays with: libVLC's avformat demuxer for
 // MPEG-PS (on Linux); nullptr for libVLC's own choice.
 const char* DemuxOption(ContainerKind kind);

@@ -21,6 +21,7 @@
 #include "picture_clock.h"
 #include "playback_state.h"
 #include "programme.h"
+#include "run_up.h"
 #include "shell.h"
 
 namespace {
@@ -103,6 +104,7 @@ void OpenInstance() {
 void OpenPlayer(const char* videoPath, int64_t openingStartUs) {
   const CopyClock clock = ReadCopyClock(ReadHead(videoPath, openingStartUs));
   PictureClockLead(clock.leadMs);
+  PlanRunUps(RunUpMs(clock.kind));
   if (Playback.VlcVerbose && clock.leadMs != 0) {
     std::fprintf(stderr, "tessovar: the picture's time is libVLC's less %lld ms in this copy\n",
                  static_cast<long long>(clock.leadMs));

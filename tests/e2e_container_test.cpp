@@ -3,6 +3,10 @@
 // frame on screen, playback holds on the hold point's frame and the decision
 // in time opens the finale. The copies carry the same frames in each
 // container (tools/make_test_video.sh), their file time in every frame.
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "e2e_containers.h"
 #include "e2e_programme.h"
 #include "e2e_support.h"
@@ -51,6 +55,42 @@ TEST_P(ContainerEndToEnd, DigitKeysLandOnTheirStagesFrame) {
   ExpectLandsOn(Stage3);
   Press({"7"});
   ExpectLandsOn(Stage7);
+}
+
+// From the key to the landing, as fast as the screen reads: every frame
+// is the picture before the key, the cover, or at or after the target's
+// frame (where libVLC lands past its target the jump runs up out of sight),
+// and the first near the target is its frame, or within the slack.
+TEST_P(ContainerEndToEnd, AJumpShowsNothingOfItsWayToTheTarget) {
+  const Rect strip{video_.x, video_.y, video_.width, video_.height / 15};
+  for (const auto& [key, target] : {std::pair{"3", Stage3}, {"7", Stage7}}) {
+    SCOPED_TRACE(key);
+    const auto before = ReadTimecode(x_->Grab(strip), video_);
+    ASSERT_TRUE(before);
+    const auto pressed = std::chrono::steady_clock::now();
+    x_->PressKeysym(key);
+    std::optional<int64_t> landed;
+    std::vector<int64_t> seen;
+    WaitFor(
+        [&] {
+          const auto t = ReadTimecode(x_->Grab(strip), video_);
+          if (!t) return false;
+          if (seen.empty() || seen.back() != *t) seen.push_back(*t);
+          if (*t >= FrameAt(target) - 60000 && !landed) landed = *t;
+          return landed.has_value();
+        },
+        5s, 1ms);
+    const auto tookMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
+    std::string trail;
+    for (int64_t t : seen) trail += " " + std::to_string(t);
+    ASSERT_TRUE(landed) << "never near " << target << ":" << trail;
+    EXPECT_TRUE(LandsWithin(*landed, target, GetParam().landingSlackMs))
+        << "first near " << FrameAt(target) << ": " << *landed << ", after " << tookMs << " ms;" << trail;
+    std::printf("%s key %s: %lld after %lld ms\n", GetParam().name, key, static_cast<long long>(*landed),
+                static_cast<long long>(tookMs));
+    for (int64_t t : seen) EXPECT_TRUE(t < *before + 60000 || t >= FrameAt(target) - 4 * FrameMs) << t << ":" << trail;
+  }
 }
 
 // On each side of the bound between exit windows 2 and 3, a frame two

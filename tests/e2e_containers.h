@@ -16,20 +16,18 @@ struct Container {
   const char* file;
   // How far past its target's frame a jump may first show: a frame, and one
   // more for the screen read between two. In MPEG-TS and MPEG-PS libVLC
-  // lands on the first keyframe at or after the target, a second apart in
-  // these copies, and in MPEG-TS, after the second it stands still on its
-  // way there, up to three frames past that keyframe (2835300 seen for stage
-  // 7, its keyframe 2835000).
+  // lands on the first keyframe at or after where it is asked for, so the
+  // program runs up to the target out of sight and shows it from its frame.
   int64_t landingSlackMs;
 };
 
-constexpr int64_t OnItsFrame = 2 * FrameMs, OnTheNextKeyframe = 1000 + 4 * FrameMs;
+constexpr int64_t OnItsFrame = 2 * FrameMs;
 
 inline const Container Containers[] = {
-    {"ts", "programme.ts", OnTheNextKeyframe},   {"m2ts", "programme.m2ts", OnTheNextKeyframe},
-    {"mpg", "programme.mpg", OnTheNextKeyframe}, {"vob", "programme.vob", OnTheNextKeyframe},
-    {"avi", "programme.avi", OnItsFrame},        {"mov", "programme.mov", OnItsFrame},
-    {"mkv", "programme.mkv", OnItsFrame},        {"webm", "programme.webm", OnItsFrame},
+    {"ts", "programme.ts", OnItsFrame},   {"m2ts", "programme.m2ts", OnItsFrame},
+    {"mpg", "programme.mpg", OnItsFrame}, {"vob", "programme.vob", OnItsFrame},
+    {"avi", "programme.avi", OnItsFrame}, {"mov", "programme.mov", OnItsFrame},
+    {"mkv", "programme.mkv", OnItsFrame}, {"webm", "programme.webm", OnItsFrame},
 };
 
 inline void PrintTo(const Container& c, std::ostream* out) { *out << c.name; }

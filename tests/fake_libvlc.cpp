@@ -331,6 +331,8 @@ int libvlc_audio_set_volume(libvlc_media_player_t*, int volume) {
   return 0;
 }
 
+void libvlc_audio_set_mute(libvlc_media_player_t*, int mute) { Log("audio_set_mute", mute); }
+
 void libvlc_log_set(libvlc_instance_t*, libvlc_log_cb, void*) { Log("log_set"); }
 
 }  // extern "C"

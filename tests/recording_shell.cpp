@@ -81,6 +81,8 @@ bool ShellCallWaitingForLibVlc(void (*call)(void*), void* argument, int boundMs)
 
 void ShellGiveBackDesktop() { Record("give back"); }
 
+void ShellCoverPicture(bool covered) { Record(covered ? "cover" : "uncover"); }
+
 void ShellExitNow(int status) { Record("exit now " + std::to_string(status)); }
 
 std::string ShellWhyUnreadable(const char* path, double fraction) {

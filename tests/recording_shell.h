@@ -37,7 +37,7 @@ struct Bounds {
 
 extern Setup setup;
 // "hide", "terminate", "dialog", "sleep 10", "message <caption>|<text>", "bounds",
-// "hold timer <ms>", "hold timer off", "give back", "exit now <status>",
+// "hold timer <ms>", "hold timer off", "give back", "exit now <status>", "cover", "uncover",
 // "why unreadable <path> <percent>%".
 extern std::vector<std::string> events;
 extern std::vector<Bounds> viewBounds;

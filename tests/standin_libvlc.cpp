@@ -394,6 +394,8 @@ int libvlc_audio_set_volume(libvlc_media_player_t* player, int volume) {
   return 0;
 }
 
+void libvlc_audio_set_mute(libvlc_media_player_t*, int mute) { Log("audio_set_mute " + std::to_string(mute)); }
+
 libvlc_track_description_t* libvlc_video_get_spu_description(libvlc_media_player_t*) {
   return nullptr;
 }

@@ -5,6 +5,7 @@
 #include "picture_clock.h"
 #include "playback_state.h"
 #include "programme.h"
+#include "run_up.h"
 #include "speed_note.h"
 #include "shell.h"
 #include "unreadable_copy.h"
@@ -41,9 +42,7 @@ bool FinaleOpens(std::size_t hold) {
 
 void JumpToFinale() {
   Playback.Verdict = programme::FinaleTaken;
-  const int64_t finale = ResolvePosition(programme::FinaleStart);
-  libvlc_media_player_set_time(Playback.VlcPlayer, finale);
-  PictureSeeked(finale);
+  JumpTo(ResolvePosition(programme::FinaleStart));
 }
 
 // Pauses at a hold point that the picture has already gone past, and brings
@@ -154,6 +153,8 @@ void WatchHoldPoints() {
         ShellHideMainForm();
         ShellTerminate();
       }
+    } else if (RunningUp()) {
+      RunUpDue();  // the timeline waits for the target
     } else {
       SaySpeedOnceThePictureMoves();
       int64_t now = PictureTime();
@@ -174,6 +175,7 @@ void WatchHoldPoints() {
 }
 
 void HoldPointDue() {
+  if (RunningUp()) return RunUpDue();
   const int hold = Playback.HoldArmed - 1;
   Playback.HoldArmed = 0;
   if (hold == NotArmed || Playback.Playing != 1 || !PictureMoving()) return;

@@ -9,6 +9,7 @@
 #include "picture_clock.h"
 #include "playback_state.h"
 #include "programme.h"
+#include "run_up.h"
 #include "subtitle_cycle.h"
 #include "shell.h"
 #include "teardown_bound.h"
@@ -29,8 +30,7 @@ int64_t Now() { return PictureTime(); }
 
 void SeekTo(int64_t time) {
   DisarmHoldPoint();
-  libvlc_media_player_set_time(Playback.VlcPlayer, time);
-  PictureSeeked(time);
+  JumpTo(time);
 }
 
 // The viewer's own seeks say where they landed; Enter's and the finale's do not.
@@ -61,6 +61,7 @@ void SeekForwardShort() {
 
 // Pausing takes the armed hold point off; going on from a paused picture arms it again.
 void TogglePause() {
+  EndRunUpAtTarget();  // paused on the target, not on the run-up
   const bool goingOn = !PictureMoving();
   DisarmHoldPoint();
   libvlc_media_player_pause(Playback.VlcPlayer);

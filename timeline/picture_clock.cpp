@@ -36,6 +36,7 @@ float lastRate = 1.0f;  // GUI thread only
 int64_t leadMs = 0;     // set before the events are followed
 uint64_t seeks = 0;     // GUI thread only
 int64_t lastSeek = -1;  // GUI thread only: the program's last seek target
+int64_t shownTarget = -1;  // GUI thread only: the time said while the picture is covered
 std::mutex guard;  // the anchor is written by libVLC's event threads too
 Anchor anchor;
 libvlc_media_player_t* followed = nullptr;
@@ -125,7 +126,7 @@ void PictureClockOnMoves(void (*notify)()) { movesNotify = notify; }
 
 void PictureClockLead(int64_t ms) { leadMs = ms; }
 
-int64_t PictureTime() {
+int64_t PictureUnderCover() {
   libvlc_media_player_t* player = Playback.VlcPlayer;
   uint64_t eventsBefore;
   {
@@ -163,6 +164,18 @@ int64_t PictureTime() {
     lastRate = rate > 0 ? rate : 1.0f;
   }
   return TimeAt(a, now, a.moving ? lastRate : 1.0f);
+}
+
+int64_t PictureTime() {
+  const int64_t underneath = PictureUnderCover();
+  return shownTarget >= 0 ? shownTarget : underneath;
+}
+
+void PictureCovered(int64_t target) { shownTarget = target; }
+
+bool PictureLanded() {
+  std::lock_guard<std::mutex> lock(guard);
+  return anchor.echo < 0;
 }
 
 bool PictureMoving() {
@@ -217,4 +230,5 @@ void PictureClockReset() {
   leadMs = 0;
   seeks = 0;
   lastSeek = -1;
+  shownTarget = -1;
 }

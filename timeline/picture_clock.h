@@ -57,8 +57,21 @@ void PictureClockDetach(libvlc_media_player_t* player);
 // (nullptr: nobody is told). It must only hand the news to the GUI thread.
 void PictureClockOnMoves(void (*notify)());
 
-// The picture's time now; reads the player's reported time.
+// The picture's time now; reads the player's reported time. While the
+// picture is covered, the time it will be uncovered at.
 int64_t PictureTime();
+
+// A jump runs up to target out of sight (run_up.h): until called again
+// with -1, PictureTime() says target, whatever plays underneath.
+void PictureCovered(int64_t target);
+
+// The time of the picture that plays under the cover: PictureTime() as it
+// would be without it.
+int64_t PictureUnderCover();
+
+// Whether libVLC has reported a time of its own since the program's last
+// seek, which it first reports back as it was asked.
+bool PictureLanded();
 
 // Whether the picture is moving (playing, not paused, stopped or ended).
 bool PictureMoving();

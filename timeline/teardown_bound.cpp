@@ -3,6 +3,7 @@
 #include <vlc/vlc.h>
 
 #include "playback_state.h"
+#include "run_up.h"
 #include "shell.h"
 
 void StartTeardownBound() {
@@ -24,6 +25,7 @@ void HideAndEndPlayback() {
 }
 
 void EndPlayback() {
+  EndRunUpAtTarget();  // the sound given back unmuted
   Playback.Playing = 0;
   ShellGiveBackDesktop();
   if (!Playback.VlcPlayer) return;

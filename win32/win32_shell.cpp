@@ -52,6 +52,10 @@ void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height
   MoveWindow(rfMain->rrView, left, top, width, height, TRUE);
 }
 
+// The panel hidden: the form's black shows, and libVLC's window inside it
+// draws nothing that is seen until it is shown again.
+void ShellCoverPicture(bool covered) { ShowWindow(rfMain->rrView, covered ? SW_HIDE : SW_SHOWNA); }
+
 void ShellSleep(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
 
 bool ShellCallWaitingForLibVlc(void (*call)(void*), void* argument, int boundMs) {

@@ -1,0 +1,223 @@
+// A jump's run-up: when a jump runs up and from where, the picture covered
+// and the sound muted until the picture underneath reaches the target, a
+// run-up that lands past its target started again from further back, the
+// timeline quiet meanwhile, and the keys that replace or end it.
+#include "run_up.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "hold_point_watcher.h"
+#include "keyboard_commands.h"
+#include "picture_clock.h"
+#include "programme.h"
+#include "test_support.h"
+#include "virtual_keys.h"
+#include "waiting_note.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+constexpr int64_t Stage3 = 800551;
+constexpr int64_t Hold = 2828036;  // the hold before stage 7
+
+class RunUpTest : public FreshState {
+ protected:
+  void SetUp() override {
+    FreshState::SetUp();
+    Programme();
+    fakevlc::script.time = 100000;
+    PictureTime();
+  }
+  // The run-up plan and lead of a copy, as start-up sets them.
+  static void Copy(int64_t runUpMs, int64_t leadMs) {
+    PlanRunUps(runUpMs);
+    PictureClockLead(leadMs);
+  }
+  static std::vector<int64_t> Seeks() {
+    std::vector<int64_t> targets;
+    for (const fakevlc::Call& c : fakevlc::CallsNamed("set_time")) targets.push_back(c.arg);
+    return targets;
+  }
+  static std::vector<int64_t> Mutes() {
+    std::vector<int64_t> mutes;
+    for (const fakevlc::Call& c : fakevlc::CallsNamed("audio_set_mute")) mutes.push_back(c.arg);
+    return mutes;
+  }
+  static int Seen(const std::string& event) {
+    return static_cast<int>(std::count(recshell::events.begin(), recshell::events.end(), event));
+  }
+  // libVLC plays from where it was asked for: its time reported at libVLC time t.
+  static void Reports(int64_t t) {
+    fakevlc::script.time = t;
+    fakevlc::Fire(libvlc_MediaPlayerTimeChanged, t);
+  }
+  static void After(int64_t ms) { fakevlc::script.clockUs += ms * 1000; }
+};
+
+// Which jumps run up, and from where: the target less the run-up, in
+// libVLC's time, which runs the copy's lead ahead of the picture.
+TEST_F(RunUpTest, AJumpRunsUpWhereTheCopyLandsPastItsTargets) {
+  const struct {
+    const char* name;
+    int64_t runUpMs, leadMs;
+    bool paused;
+    uint16_t key;
+    std::vector<int64_t> seeks;
+    bool covers;
+  } cases[] = {
+      {"TS, stage 3", 1500, 900, false, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true},
+      {"PS, Right", 1000, -20, false, vk::Right, {110000 - 1000 - 20}, true},
+      {"MP4: straight", 0, 0, false, vk::Digit0 + 3, {Stage3}, false},
+      {"TS while paused: straight", 1500, 900, true, vk::Digit0 + 3, {Stage3}, false},
+      {"TS, Home: straight", 1500, 900, false, vk::Home, {0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Copy(c.runUpMs, c.leadMs);
+    if (c.paused) fakevlc::Fire(libvlc_MediaPlayerPaused);
+    fakevlc::calls.clear();
+    RunKeyCommand(c.key);
+    EXPECT_EQ(Seeks(), c.seeks);
+    EXPECT_EQ(Seen("cover"), c.covers ? 1 : 0);
+    EXPECT_EQ(Mutes(), c.covers ? std::vector<int64_t>{1} : std::vector<int64_t>{});
+    EXPECT_EQ(RunningUp(), c.covers);
+  }
+}
+
+// Covered until the picture underneath reaches the target, then shown
+// with its sound; the program's time says the target all along.
+TEST_F(RunUpTest, TheCoverGoesOnTheTargetsFrame) {
+  Copy(1500, 900);
+  RunKeyCommand(vk::Digit0 + 3);
+  const int64_t start = Stage3 - 1500 + 900;
+  EXPECT_EQ(PictureTime(), Stage3);
+  After(300);
+  HoldPointDue();  // nothing of the run-up reported yet
+  EXPECT_EQ(recshell::events.back(), "hold timer 20");
+  Reports(start + 250);  // the picture underneath is 900 ms behind
+  HoldPointDue();
+  EXPECT_TRUE(RunningUp());
+  EXPECT_EQ(PictureTime(), Stage3);
+  EXPECT_EQ(recshell::events.back(), "hold timer 200") << "looks again within 200 ms";
+  for (int step = 1; step <= 4; ++step) {  // libVLC's quarter-second steps
+    After(250);
+    Reports(start + 250 + step * 250);
+  }
+  After(240);
+  fakevlc::calls.clear();
+  HoldPointDue();  // 10 ms short of the target
+  EXPECT_TRUE(RunningUp());
+  EXPECT_EQ(recshell::events.back(), "hold timer 10");
+  After(10);
+  HoldPointDue();
+  EXPECT_FALSE(RunningUp());
+  EXPECT_EQ(Seen("uncover"), 1);
+  EXPECT_EQ(Mutes(), std::vector<int64_t>{0});
+  EXPECT_EQ(PictureTime(), Stage3);
+}
+
+// A run-up that lands past its target (the first keyframe after where it
+// was asked for lies beyond it) starts again from the miss further back,
+// and so do the copy's later jumps; twice at the most, and never past the
+// bound, does it stay covered.
+TEST_F(RunUpTest, ALandingPastTheTargetStartsAgainFromFurtherBack) {
+  Copy(1000, 0);
+  RunKeyCommand(vk::Digit0 + 3);
+  Reports(Stage3 + 2000);  // 2 s past
+  HoldPointDue();
+  EXPECT_EQ(Seeks(), (std::vector<int64_t>{Stage3 - 1000, Stage3 - 3500}));
+  EXPECT_TRUE(RunningUp());
+  Reports(Stage3 + 400);  // past again: once more, from 0.9 s further back
+  HoldPointDue();
+  EXPECT_EQ(Seeks(), (std::vector<int64_t>{Stage3 - 1000, Stage3 - 3500, Stage3 - 4400}));
+  Reports(Stage3 + 100);
+  HoldPointDue();
+  EXPECT_FALSE(RunningUp()) << "shown where it is after two tries";
+  EXPECT_EQ(Seeks().size(), 3u);
+
+  fakevlc::calls.clear();
+  RunKeyCommand(vk::Digit0 + 5);
+  EXPECT_EQ(Seeks(), std::vector<int64_t>{ResolvePosition(programme::StageStarts[4]) - 5000}) << "learned";
+  After(4000);  // libVLC never reports
+  HoldPointDue();
+  EXPECT_FALSE(RunningUp()) << "uncovered at the bound";
+}
+
+// While it runs up, the timeline says and does nothing of the run-up's own
+// times: no hold, no finale gate, no waiting note; Enter goes by the target.
+TEST_F(RunUpTest, TheTimelineIsQuietDuringARunUp) {
+  const int64_t gate = ResolvePosition(programme::HoldPoints[programme::FinaleGate]);
+  for (const int64_t point : {Hold, gate}) {
+    SCOPED_TRACE(point);
+    // Where Enter at just past the point goes, in a copy that jumps straight.
+    SetUp();
+    fakevlc::script.time = point + 500;
+    RunKeyCommand(vk::Return);
+    const std::vector<int64_t> straight = Seeks();
+    const std::size_t straightPauses = fakevlc::CallsNamed("pause").size();
+
+    SetUp();
+    Copy(1500, 0);
+    Playback.Verdict = programme::InTime;
+    fakevlc::script.time = point - 100000;
+    Playback.LastTime = PictureTime();
+    Playback.LastSeeks = PictureSeeks();
+    JumpTo(point + 500);  // the run-up plays across the point
+    Reports(point - 900);
+    for (int i = 0; i < 8; ++i) {
+      After(150);
+      fakevlc::script.time += 150;
+      WatchHoldPoints();
+    }
+    EXPECT_LT(PictureUnderCover(), point + 500);
+    EXPECT_GT(PictureUnderCover(), point);
+    EXPECT_TRUE(fakevlc::CallsNamed("pause").empty()) << "no hold on the run-up's times";
+    EXPECT_TRUE(fakevlc::CallsNamed("marquee_string").empty()) << "no note";
+    EXPECT_EQ(Seeks(), std::vector<int64_t>{point + 500 - 1500}) << "no jump to the finale";
+    EXPECT_EQ(PictureTime(), point + 500);
+    fakevlc::calls.clear();
+    RunKeyCommand(vk::Return);
+    // Enter does what it does at the target: a jump to the exit (running
+    // up), or a decision (paused on the target), or nothing.
+    EXPECT_EQ(fakevlc::CallsNamed("pause").size(), straightPauses);
+    if (!straight.empty()) {
+      EXPECT_EQ(Seeks(), std::vector<int64_t>{straight[0] - 1500}) << "Enter judged on the target";
+    } else {
+      EXPECT_EQ(Seeks(), straightPauses ? std::vector<int64_t>{point + 500} : std::vector<int64_t>{});
+    }
+  }
+}
+
+// A key during a run-up: another jump replaces it under the same cover (a
+// digit key held down ends on its target); a pause shows the target at
+// once; Escape ends the programme with the sound given back.
+TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
+  const struct {
+    const char* name;
+    std::vector<uint16_t> keys;
+    std::vector<int64_t> seeks;
+    int covers, uncovers;
+    std::vector<int64_t> mutes;
+  } cases[] = {
+      {"key 3 held down", {vk::Digit0 + 3, vk::Digit0 + 3, vk::Digit0 + 3}, {Stage3 - 1500, Stage3 - 1500, Stage3 - 1500}, 1, 0, {1}},
+      {"3, then 7", {vk::Digit0 + 3, vk::Digit0 + 7}, {Stage3 - 1500, ResolvePosition(programme::StageStarts[6]) - 1500}, 1, 0, {1}},
+      {"3, then Space", {vk::Digit0 + 3, vk::Space}, {Stage3 - 1500, Stage3}, 1, 1, {1, 0}},
+      {"3, then Escape", {vk::Digit0 + 3, vk::Escape}, {Stage3 - 1500, Stage3}, 1, 1, {1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Copy(1500, 0);
+    fakevlc::calls.clear();
+    for (uint16_t key : c.keys) RunKeyCommand(key);
+    EXPECT_EQ(Seeks(), c.seeks);
+    EXPECT_EQ(Seen("cover"), c.covers);
+    EXPECT_EQ(Seen("uncover"), c.uncovers);
+    EXPECT_EQ(Mutes(), c.mutes);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+// libVLC 3's MPEG-TS and MPEG-PS demuxers land a jump on the first keyframe
+// at or after its target, never on the target's frame (README, "Containers").
+// So in such a copy a jump starts a run-up before its target, with the
+// picture covered and the sound muted, and libVLC plays on to the target:
+// the cover goes once the picture underneath reaches it. Meanwhile the
+// program's time says the target (the seek text, Enter, MPRIS), and the
+// timeline holds nothing and notes nothing. A run-up that lands after its
+// target is lengthened by the miss and started again, and the copy's later
+// jumps start that much earlier.
+//
+// Measured with libVLC 3.0.24 (the test copies, keyframes 1 s apart): a TS
+// jump from 2 s before its target reached it in 24 of 24, from 1 s before
+// in 15 of 24, every picture on the way clean; PS through avformat lands on
+// the first keyframe at or after where it was asked for.
+
+// The copy's first run-up, in ms; 0 for a copy whose jumps land on their
+// target (start-up, from the copy's container).
+void PlanRunUps(int64_t ms);
+
+// Every jump the program makes while playing goes through here: straight
+// to target, or through a run-up to it. A jump during a run-up replaces it.
+void JumpTo(int64_t target);
+
+bool RunningUp();
+
+// The hold timer fired during a run-up; the tick calls it too, so that a
+// run-up always ends.
+void RunUpDue();
+
+// A pause or the programme's end during a run-up: the picture goes to the
+// target at once, uncovered, and the sound comes back.
+void EndRunUpAtTarget();
