@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
   }
   if (part("containers")) {
     std::printf("\njumps to stage 3 and stage 7 (key or IPC seek), 10 fps copies, 3 rounds:\n");
-    std::printf("%-6s %-18s %26s %28s\n", "copy", "player", "frames past the target's", "to the picture, ms");
+    std::printf("%-6s %-18s %26s %28s\n", "copy", "player", "frames from the target's", "key to that frame, ms");
     for (const JumpLandings& j : jumps) {
       if (j.framesPast.empty()) {
         std::printf("%-6s %-18s no readings\n", j.copy.c_str(), j.player.c_str());

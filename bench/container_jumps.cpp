@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -28,15 +29,18 @@ constexpr Jump Jumps[] = {{"3", 800551}, {"7", 2834084}};
 
 int64_t FrameAt(int64_t time) { return time / FrameMs * FrameMs; }
 
-// One jump: how it is asked for, and where the picture is read.
+// One jump, timed by this process, which asks for it (a key through XTEST,
+// or mpv's IPC) and reads only the picture's top strip, where the time code
+// is, as fast as it reads: the first frame within a minute of the target
+// is the landing (the other target lies half an hour away).
 template <typename Ask>
 void MeasureJump(X11Session& x, const Rect& video, const Jump& jump, Ask ask, JumpLandings& out) {
+  const Rect strip{video.x, video.y, video.width, video.height / 15};
+  std::optional<int64_t> seen;
+  const auto near = [&](int64_t t) { return t >= jump.target - 60000 && t <= jump.target + 60000; };
   const auto asked = Clock::now();
   ask(jump);
-  std::optional<int64_t> seen;
-  // The other target lies half an hour away: a frame within a minute is the landing.
-  const auto near = [&](int64_t t) { return t >= jump.target - 60000 && t <= jump.target + 60000; };
-  if (!WaitFor([&] { return (seen = ReadTimecode(x.Grab(), video)) && near(*seen); }, 10s, 2ms)) {
+  if (!WaitFor([&] { return (seen = ReadTimecode(x.Grab(strip), video)) && near(*seen); }, 10s, 0ms)) {
     std::fprintf(stderr, "  %s: no landing near %lld in 10 s, last seen %lld\n", out.player.c_str(),
                  static_cast<long long>(jump.target), static_cast<long long>(seen.value_or(-1)));
     return;
@@ -46,29 +50,59 @@ void MeasureJump(X11Session& x, const Rect& video, const Jump& jump, Ask ask, Ju
   std::this_thread::sleep_for(1500ms);  // played on a while, as a viewer would before the next key
 }
 
+// The window's rectangle once it shows a picture at the copy's 320x240.
+std::optional<Rect> PictureOf(X11Session& x, const std::function<Window()>& find) {
+  Rect video{};
+  const bool shown = WaitFor(
+      [&] {
+        const Window w = find();
+        if (!w) return false;
+        video = x.Geometry(w);
+        return video.width == 320 && video.height == 240 && ReadTimecode(x.Grab(), video).has_value();
+      },
+      15s);
+  if (!shown) return std::nullopt;
+  return video;
+}
+
+// The digit keys pressed into the focused window, both jumps each round.
+void PressJumps(X11Session& x, Window focus, const Rect& video, JumpLandings& out) {
+  x.Focus(focus);
+  std::this_thread::sleep_for(1000ms);
+  for (int i = 0; i < Rounds; ++i)
+    for (const Jump& jump : Jumps) MeasureJump(x, video, jump, [&](const Jump& j) { x.PressKeysym(j.key); }, out);
+}
+
+std::string Extension(const std::string& copy) { return std::filesystem::path(copy).extension().string().substr(1); }
+
 JumpLandings Tessovar(const std::string& copy) {
-  JumpLandings out{std::filesystem::path(copy).extension().string().substr(1), "tessovar", {}, {}};
+  JumpLandings out{Extension(copy), "tessovar", {}, {}};
   Xvfb server;
   X11Session x;
   Program program({copy});
   Window form = 0;
   if (!WaitFor([&] { return (form = x.FindViewable("Tessovar", 800, 800)) != 0; }, 15s)) return out;
   // The panel fills the screen until libVLC has a picture to measure, and
-  // takes the copy's size (smaller than the screen) at the next tick.
-  Rect video{};
-  const auto panel = [&] {
+  // takes the copy's size at the next tick.
+  const auto video = PictureOf(x, [&] {
     for (Window child : x.Children(form))
-      if (x.Viewable(child)) return x.Geometry(child);
-    return Rect{};
-  };
-  if (!WaitFor([&] { return (video = panel()).width < 800 && ReadTimecode(x.Grab(), video).has_value(); }, 15s)) {
-    std::fprintf(stderr, "  tessovar: no picture in %s\n", ToString(video).c_str());
-    return out;
-  }
-  x.Focus(form);
-  std::this_thread::sleep_for(1000ms);
-  for (int i = 0; i < Rounds; ++i)
-    for (const Jump& jump : Jumps) MeasureJump(x, video, jump, [&](const Jump& j) { x.PressKeysym(j.key); }, out);
+      if (x.Viewable(child)) return child;
+    return Window{0};
+  });
+  if (!video) return std::fprintf(stderr, "  tessovar: no picture\n"), out;
+  PressJumps(x, form, *video, out);
+  return out;
+}
+
+JumpLandings BareEmbedder(const std::string& copy) {
+  JumpLandings out{Extension(copy), "bare libVLC", {}, {}};
+  Xvfb server;
+  X11Session x;
+  Program program({copy, "--jumps"}, {}, BARE_PLAYER);
+  Window window = 0;
+  const auto video = PictureOf(x, [&] { return window = x.FindViewable("bare_player", 1, 800); });
+  if (!video) return std::fprintf(stderr, "  bare libVLC: no picture\n"), out;
+  PressJumps(x, window, *video, out);
   return out;
 }
 
@@ -85,23 +119,23 @@ bool SendToMpv(const std::string& socketPath, const std::string& line) {
 }
 
 JumpLandings Mpv(const std::string& copy) {
-  JumpLandings out{std::filesystem::path(copy).extension().string().substr(1), "mpv --hr-seek=yes", {}, {}};
+  JumpLandings out{Extension(copy), "mpv --hr-seek=yes", {}, {}};
   const std::string socketPath = "/tmp/tessovar-bench-mpv-" + std::to_string(getpid());
   Xvfb server;
   X11Session x;
-  // No window manager to make it full screen: a window the size of the screen.
-  Program program({"--really-quiet", "--geometry=800x600+0+0", "--no-osc", "--no-audio", "--hr-seek=yes",
+  // At the copy's own size in the middle of the 800x600 screen, as the others.
+  Program program({"--really-quiet", "--geometry=320x240+240+180", "--no-osc", "--no-audio", "--hr-seek=yes",
                    "--input-ipc-server=" + socketPath, copy},
                   {}, "/usr/bin/mpv");
-  const Rect screen = x.Geometry(DefaultRootWindow(x.display()));
-  if (!WaitFor([&] { return ReadTimecode(x.Grab(), screen).has_value(); }, 15s)) {
+  const Rect video{240, 180, 320, 240};
+  if (!WaitFor([&] { return ReadTimecode(x.Grab(), video).has_value(); }, 15s)) {
     std::fprintf(stderr, "  mpv: no picture\n");
     return out;
   }
   std::this_thread::sleep_for(1000ms);
   for (int i = 0; i < Rounds; ++i)
     for (const Jump& jump : Jumps)
-      MeasureJump(x, screen, jump, [&](const Jump& j) {
+      MeasureJump(x, video, jump, [&](const Jump& j) {
         char line[96];
         std::snprintf(line, sizeof line, "{\"command\":[\"seek\",\"%.3f\",\"absolute\"]}\n", j.target / 1000.0);
         SendToMpv(socketPath, line);
@@ -117,6 +151,7 @@ std::vector<JumpLandings> MeasureContainerJumps(const std::vector<std::string>& 
   for (const std::string& copy : copies) {
     std::fprintf(stderr, "measuring jumps in %s...\n", copy.c_str());
     all.push_back(Tessovar(copy));
+    all.push_back(BareEmbedder(copy));
     all.push_back(Mpv(copy));
   }
   return all;

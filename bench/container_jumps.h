@@ -1,8 +1,10 @@
 #pragma once
 
 // Where a jump lands in each container, and how soon: tessovar's digit keys
-// against mpv's precise seek (--hr-seek=yes) to the same targets, on the
-// 10 fps test copies whose frames carry their file time.
+// against a bare libVLC embedder's set_time and mpv's precise seek
+// (--hr-seek=yes) to the same targets, on the 10 fps test copies whose
+// frames carry their file time, each picture at its own size in the middle
+// of the screen, timed by the one process that asks and reads.
 
 #include <string>
 #include <vector>

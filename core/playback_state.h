@@ -39,7 +39,10 @@ struct PlaybackState {
   uint64_t WaitingNoteShown;          // CornerTexts when the waiting note last took the corner; 0: not shown
   int64_t RunUpMs;                    // how far before its target a jump starts, learned from the copy; 0: straight
   int64_t RunUpTarget;                // the target of the jump running up
-  int64_t RunUpSinceUs;               // libvlc_clock() at the run-up's seek
+  int64_t RunUpSinceUs;               // libvlc_clock() when the jump began
+  int64_t RunUpAsked;                 // where the run-up's last seek asked the picture to start
+  int64_t RunUpShiftMs;               // this jump's correction of a seek by estimate
+  uint8_t RunUpByEstimate;            // 1: libVLC seeks this copy by an estimate of its byte rate
   uint8_t RunningUp;                  // 1: the picture is covered while libVLC plays up to RunUpTarget
   uint8_t RunUpLanded;                // 1: the run-up's landing has been judged
   uint8_t RunUpRetries;               // times this jump started again, from further back

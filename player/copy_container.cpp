@@ -16,8 +16,10 @@ constexpr int64_t AvformatPsLeadMs = -20;
 // its avformat demuxer, which would refuse the copy: its own demuxer stays.
 #ifdef _WIN32
 constexpr bool AvformatForPs = false;
+constexpr int64_t OtherRunUpMs = 300;
 #else
 constexpr bool AvformatForPs = true;
+constexpr int64_t OtherRunUpMs = 0;
 #endif
 
 unsigned char At(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
@@ -111,13 +113,35 @@ int64_t AviLead(const std::string& s) {
   return 0;
 }
 
+// The first pack's clock reference (MPEG-2's SCR, its 33-bit base) against
+// the earliest of the first video time stamps.
+int64_t PsLead(const std::string& s) {
+  if (s.size() < 10 || (At(s, 4) >> 6) != 1) return 0;
+  const int64_t base = (static_cast<int64_t>(At(s, 4) >> 3 & 7) << 30) | (static_cast<int64_t>(At(s, 4) & 3) << 28) |
+                       (static_cast<int64_t>(At(s, 5)) << 20) | (static_cast<int64_t>(At(s, 6) >> 3) << 15) |
+                       (static_cast<int64_t>(At(s, 6) & 3) << 13) | (static_cast<int64_t>(At(s, 7)) << 5) |
+                       (At(s, 8) >> 3);
+  std::optional<int64_t> picture;
+  int videoHeaders = 0;
+  for (std::size_t i = 0; i + 14 < s.size() && videoHeaders < VideoHeadersLooked; ++i) {
+    if (!StartCode(s, i) || !VideoStream(At(s, i + 3))) continue;
+    if (const auto pts = PesPts(s, i)) {
+      picture = picture ? std::min(*picture, *pts) : *pts;
+      ++videoHeaders;
+    }
+  }
+  return Lead(picture, base / Ticks90kHzPerMs);
+}
+
 }  // namespace
 
 CopyClock ReadCopyClock(const std::string& head) {
   if (const auto layout = TsLayout(head)) {
     return {ContainerKind::TransportStream, TsLead(head, layout->first, layout->second)};
   }
-  if (StartCode(head, 0) && At(head, 3) == 0xBA) return {ContainerKind::ProgramStream, AvformatForPs ? AvformatPsLeadMs : 0};
+  if (StartCode(head, 0) && At(head, 3) == 0xBA) {
+    return {ContainerKind::ProgramStream, AvformatForPs ? AvformatPsLeadMs : PsLead(head)};
+  }
   if (head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "AVI ") == 0) {
     return {ContainerKind::Avi, AviLead(head)};
   }
@@ -139,6 +163,13 @@ int64_t RunUpMs(ContainerKind kind) {
     // for: a landing past the target is not seen, so the run-up covers a
     // whole second, a DVD's keyframes being half a second apart.
     case ContainerKind::ProgramStream: return 1000;
-    default: return 0;
+    case ContainerKind::Avi: return 0;
+    // The Windows libVLC tested (3.0.14) shows its first picture after a
+    // seek some 200 ms late, two frames past the target, its clock running
+    // on meanwhile: from 300 ms before, the picture is there by the target.
+    case ContainerKind::Other: return OtherRunUpMs;
   }
+  return 0;
 }
+
+bool SeeksByEstimate(ContainerKind kind) { return kind == ContainerKind::ProgramStream && !AvformatForPs; }

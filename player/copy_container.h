@@ -15,7 +15,8 @@
 //   after the target.
 // - MPEG-PS: VLC's own demuxer seeks by an estimate of the byte rate,
 //   seconds off, and counts from the first clock reference (SCR), some
-//   600 ms ahead. Its avformat demuxer seeks by time stamps, landing on the
+//   600 ms ahead (where it plays them, on Windows, that lead is read as
+//   TS's is, from the first pack's SCR). Its avformat demuxer seeks by time stamps, landing on the
 //   first keyframe at or after the target, and its time trails the picture
 //   by some 20 ms.
 // - AVI has no presentation times: VLC's time is the decoding order's, a
@@ -38,6 +39,10 @@ CopyClock ReadCopyClock(const std::string& head);
 // How far before its target a jump starts in this container, in ms
 // (timeline/run_up.h): 0 where libVLC lands on the target's frame.
 int64_t RunUpMs(ContainerKind kind);
+
+// Whether libVLC seeks such a copy by an estimate of its byte rate: MPEG-PS
+// through its own demuxer (on Windows).
+bool SeeksByEstimate(ContainerKind kind);
 
 // The media option the copy plays with: libVLC's avformat demuxer for
 // MPEG-PS (on Linux); nullptr for libVLC's own choice.

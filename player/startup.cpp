@@ -104,7 +104,7 @@ void OpenInstance() {
 void OpenPlayer(const char* videoPath, int64_t openingStartUs) {
   const CopyClock clock = ReadCopyClock(ReadHead(videoPath, openingStartUs));
   PictureClockLead(clock.leadMs);
-  PlanRunUps(RunUpMs(clock.kind));
+  PlanRunUps(RunUpMs(clock.kind), SeeksByEstimate(clock.kind));
   if (Playback.VlcVerbose && clock.leadMs != 0) {
     std::fprintf(stderr, "tessovar: the picture's time is libVLC's less %lld ms in this copy\n",
                  static_cast<long long>(clock.leadMs));

@@ -3,8 +3,8 @@
 // frame on screen, playback holds on the hold point's frame and the decision
 // in time opens the finale. The copies carry the same frames in each
 // container (tools/make_test_video.sh), their file time in every frame.
-#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e_containers.h"
@@ -67,30 +67,23 @@ TEST_P(ContainerEndToEnd, AJumpShowsNothingOfItsWayToTheTarget) {
     SCOPED_TRACE(key);
     const auto before = ReadTimecode(x_->Grab(strip), video_);
     ASSERT_TRUE(before);
-    const auto pressed = std::chrono::steady_clock::now();
-    x_->PressKeysym(key);
-    std::optional<int64_t> landed;
-    std::vector<int64_t> seen;
-    WaitFor(
-        [&] {
-          const auto t = ReadTimecode(x_->Grab(strip), video_);
-          if (!t) return false;
-          if (seen.empty() || seen.back() != *t) seen.push_back(*t);
-          if (*t >= FrameAt(target) - 60000 && !landed) landed = *t;
-          return landed.has_value();
-        },
-        5s, 1ms);
-    const auto tookMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
-    std::string trail;
-    for (int64_t t : seen) trail += " " + std::to_string(t);
-    ASSERT_TRUE(landed) << "never near " << target << ":" << trail;
-    EXPECT_TRUE(LandsWithin(*landed, target, GetParam().landingSlackMs))
-        << "first near " << FrameAt(target) << ": " << *landed << ", after " << tookMs << " ms;" << trail;
-    std::printf("%s key %s: %lld after %lld ms\n", GetParam().name, key, static_cast<long long>(*landed),
-                static_cast<long long>(tookMs));
-    for (int64_t t : seen) EXPECT_TRUE(t < *before + 60000 || t >= FrameAt(target) - 4 * FrameMs) << t << ":" << trail;
+    const JumpTrail trail = PressAndFollowJump(video_, key, target);
+    ASSERT_TRUE(trail.landed) << "never near " << target << ":" << trail.Text();
+    EXPECT_TRUE(LandsWithin(*trail.landed, target, GetParam().landingSlackMs))
+        << "first near " << FrameAt(target) << ": " << *trail.landed << ";" << trail.Text();
+    for (int64_t t : trail.seen)
+      EXPECT_TRUE(t < *before + 60000 || t >= FrameAt(target) - 4 * FrameMs) << t << ":" << trail.Text();
   }
+}
+
+// A digit key held down: each repeat replaces the jump (and its run-up),
+// and the last one ends on the target's frame.
+TEST_P(ContainerEndToEnd, AKeyHeldDownEndsOnItsTarget) {
+  for (int repeat = 0; repeat < 12; ++repeat) {
+    x_->PressKeysym("3");
+    std::this_thread::sleep_for(33ms);  // a keyboard's repeat rate
+  }
+  ExpectLandsOn(Stage3);
 }
 
 // On each side of the bound between exit windows 2 and 3, a frame two

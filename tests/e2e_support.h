@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "x11_session.h"
 #include "xvfb.h"
@@ -117,6 +119,34 @@ class EndToEnd : public ::testing::Test {
     const bool landed = seen && *seen > target - 500 && *seen <= target + 1000;
     EXPECT_TRUE(landed) << "wanted " << target << ", saw " << (seen ? *seen : -1);
     return landed;
+  }
+
+  // Every frame read from a key to the jump's landing, as fast as the screen
+  // reads (its top strip only): the landing is the first frame within a
+  // minute of target.
+  struct JumpTrail {
+    std::optional<int64_t> landed;
+    std::vector<int64_t> seen;  // each frame once, in the order read
+    std::string Text() const {
+      std::string text;
+      for (int64_t t : seen) text += " " + std::to_string(t);
+      return text;
+    }
+  };
+  JumpTrail PressAndFollowJump(const Rect& video, const char* key, int64_t target) {
+    const Rect strip{video.x, video.y, video.width, video.height / 15};
+    JumpTrail trail;
+    x_->PressKeysym(key);
+    WaitFor(
+        [&] {
+          const auto t = ReadTimecode(x_->Grab(strip), video);
+          if (!t) return false;
+          if (trail.seen.empty() || trail.seen.back() != *t) trail.seen.push_back(*t);
+          if (*t >= target - 60000) trail.landed = *t;
+          return trail.landed.has_value();
+        },
+        8s, 1ms);
+    return trail;
   }
 
   // Waits until the frame at time is on screen and presses key at once.

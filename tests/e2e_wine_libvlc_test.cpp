@@ -391,6 +391,36 @@ TEST_P(WineLibVlc, TsAndAviCopiesLandAndHoldOnTheirFrames) {
   }
 }
 
+// From the key to the landing, as fast as the screen reads: the picture
+// before the key, the cover, or the target's frame and on, in every
+// container; the first near the target its frame or the next. MPEG-PS plays
+// through libVLC's own demuxer here, which seeks by an estimate of the byte
+// rate: its run-up is asked for again by the miss, and lands on its target
+// or on the next keyframe, a second apart in these copies.
+TEST_P(WineLibVlc, AJumpShowsNothingOfItsWayToTheTarget) {
+  for (const Container& copy : Containers) {
+    SCOPED_TRACE(copy.name);
+    const bool byEstimate = std::string(copy.file).ends_with(".mpg") || std::string(copy.file).ends_with(".vob");
+    const int64_t slackMs = byEstimate ? 1000 + 2 * FrameMs : copy.landingSlackMs;
+    ASSERT_TRUE(Play({Video(copy.file, copy.file)}, Panel320x240));
+    const Rect strip{panel_.x, panel_.y, panel_.width, panel_.height / 15};
+    for (const auto& [key, target] : {std::pair{"3", Stage3}, {"7", Stage7}}) {
+      SCOPED_TRACE(key);
+      const auto before = ReadTimecode(x_->Grab(strip), panel_);
+      ASSERT_TRUE(before);
+      const JumpTrail trail = PressAndFollowJump(panel_, key, target);
+      ASSERT_TRUE(trail.landed) << "never near " << target << ":" << trail.Text();
+      EXPECT_TRUE(LandsWithin(*trail.landed, target, slackMs))
+          << "first near " << FrameAt(target) << ": " << *trail.landed << ";" << trail.Text();
+      for (int64_t t : trail.seen)
+        EXPECT_TRUE(t < *before + 60000 || t >= FrameAt(target) - 4 * FrameMs) << t << ":" << trail.Text();
+      std::this_thread::sleep_for(1500ms);  // played on a while, as a viewer would before the next key
+    }
+    program_.reset();
+    EndWine(Prefix);
+  }
+}
+
 // Copies at another speed: the corner says so at the start, and the keys,
 // the windows, the holds and the finale land where the copy's speed puts
 // them; --speed=1 refuses such a copy with the box of a wrong length.

@@ -31,8 +31,8 @@ class RunUpTest : public FreshState {
     PictureTime();
   }
   // The run-up plan and lead of a copy, as start-up sets them.
-  static void Copy(int64_t runUpMs, int64_t leadMs) {
-    PlanRunUps(runUpMs);
+  static void Copy(int64_t runUpMs, int64_t leadMs, bool byEstimate = false) {
+    PlanRunUps(runUpMs, byEstimate);
     PictureClockLead(leadMs);
   }
   static std::vector<int64_t> Seeks() {
@@ -142,8 +142,30 @@ TEST_F(RunUpTest, ALandingPastTheTargetStartsAgainFromFurtherBack) {
   RunKeyCommand(vk::Digit0 + 5);
   EXPECT_EQ(Seeks(), std::vector<int64_t>{ResolvePosition(programme::StageStarts[4]) - 5000}) << "learned";
   After(4000);  // libVLC never reports
+  fakevlc::calls.clear();
   HoldPointDue();
   EXPECT_FALSE(RunningUp()) << "uncovered at the bound";
+  EXPECT_EQ(Seeks(), std::vector<int64_t>{ResolvePosition(programme::StageStarts[4])}) << "straight to the target";
+}
+
+// libVLC's own MPEG-PS demuxer seeks by an estimate of the byte rate: a
+// landing seconds past (or far before) is asked for again, moved by the
+// miss, for this jump alone; the run-up keeps its length.
+TEST_F(RunUpTest, ASeekByEstimateIsMovedByItsMiss) {
+  Copy(1000, 600, true);
+  RunKeyCommand(vk::Digit0 + 3);
+  const int64_t asked = Stage3 - 1000;  // the picture's time; libVLC's 600 ms on
+  Reports(asked + 9400 + 600);  // the picture 9.4 s on from where it was asked
+  HoldPointDue();
+  EXPECT_EQ(Seeks(), (std::vector<int64_t>{asked + 600, asked - 9400 + 600}));
+  Reports(asked - 9400 - 3500 + 600);  // now 3.5 s before where it was asked
+  HoldPointDue();
+  EXPECT_EQ(Seeks().back(), asked - 9400 + 3500 + 600);
+  EXPECT_EQ(Playback.RunUpMs, 1000);
+
+  fakevlc::calls.clear();
+  RunKeyCommand(vk::Digit0 + 5);
+  EXPECT_EQ(Seeks(), std::vector<int64_t>{ResolvePosition(programme::StageStarts[4]) - 1000 + 600}) << "not kept";
 }
 
 // While it runs up, the timeline says and does nothing of the run-up's own

@@ -18,8 +18,11 @@
 // the first keyframe at or after where it was asked for.
 
 // The copy's first run-up, in ms; 0 for a copy whose jumps land on their
-// target (start-up, from the copy's container).
-void PlanRunUps(int64_t ms);
+// target (start-up, from the copy's container). byEstimate: libVLC seeks
+// this copy by an estimate of its byte rate (its own MPEG-PS demuxer),
+// seconds off, so a landing far from where it was asked for is asked for
+// again, moved by the miss, rather than the run-up lengthened.
+void PlanRunUps(int64_t ms, bool byEstimate);
 
 // Every jump the program makes while playing goes through here: straight
 // to target, or through a run-up to it. A jump during a run-up replaces it.
