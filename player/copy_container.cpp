@@ -113,10 +113,10 @@ int64_t AviLead(const std::string& s) {
   return 0;
 }
 
-// The first pack's clock reference (MPEG-2's SCR, its 33-bit base) against
-// the earliest of the first video time stamps.
-int64_t PsLead(const std::string& s) {
-  if (s.size() < 10 || (At(s, 4) >> 6) != 1) return 0;
+}  // namespace
+
+int64_t PackClockLead(const std::string& s) {
+  if (!StartCode(s, 0) || At(s, 3) != 0xBA || s.size() < 10 || (At(s, 4) >> 6) != 1) return 0;
   const int64_t base = (static_cast<int64_t>(At(s, 4) >> 3 & 7) << 30) | (static_cast<int64_t>(At(s, 4) & 3) << 28) |
                        (static_cast<int64_t>(At(s, 5)) << 20) | (static_cast<int64_t>(At(s, 6) >> 3) << 15) |
                        (static_cast<int64_t>(At(s, 6) & 3) << 13) | (static_cast<int64_t>(At(s, 7)) << 5) |
@@ -133,14 +133,12 @@ int64_t PsLead(const std::string& s) {
   return Lead(picture, base / Ticks90kHzPerMs);
 }
 
-}  // namespace
-
 CopyClock ReadCopyClock(const std::string& head) {
   if (const auto layout = TsLayout(head)) {
     return {ContainerKind::TransportStream, TsLead(head, layout->first, layout->second)};
   }
   if (StartCode(head, 0) && At(head, 3) == 0xBA) {
-    return {ContainerKind::ProgramStream, AvformatForPs ? AvformatPsLeadMs : PsLead(head)};
+    return {ContainerKind::ProgramStream, AvformatForPs ? AvformatPsLeadMs : PackClockLead(head)};
   }
   if (head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "AVI ") == 0) {
     return {ContainerKind::Avi, AviLead(head)};

@@ -36,6 +36,11 @@ struct CopyClock {
 // gives Other or a lead of 0: libVLC's time as it comes.
 CopyClock ReadCopyClock(const std::string& head);
 
+// An MPEG-PS head's first pack clock (MPEG-2's SCR) against the earliest of
+// its first video time stamps: how far libVLC's own PS demuxer's time runs
+// ahead of the picture at the copy's start. 0 where either is missing.
+int64_t PackClockLead(const std::string& head);
+
 // How far before its target a jump starts in this container, in ms
 // (timeline/run_up.h): 0 where libVLC lands on the target's frame.
 int64_t RunUpMs(ContainerKind kind);

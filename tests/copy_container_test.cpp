@@ -44,6 +44,10 @@ TEST(CopyClock, TheGeneratedCopiesTellTheirContainerAndLead) {
     EXPECT_EQ(clock.leadMs, c.leadMs) << c.file;
   }
   EXPECT_STREQ(DemuxOption(ContainerKind::ProgramStream), ":demux=avformat");
+  // What libVLC's own PS demuxer would run ahead by (Windows plays it):
+  // ffmpeg's first SCR at 0, its first picture at 600 ms.
+  EXPECT_EQ(PackClockLead(Head("programme.mpg")), 600);
+  EXPECT_EQ(PackClockLead(Head("programme.ts")), 0) << "no pack header";
   for (ContainerKind other : {ContainerKind::TransportStream, ContainerKind::Avi, ContainerKind::Other})
     EXPECT_EQ(DemuxOption(other), nullptr);
 }
