@@ -16,10 +16,8 @@ constexpr int64_t AvformatPsLeadMs = -20;
 // its avformat demuxer, which would refuse the copy: its own demuxer stays.
 #ifdef _WIN32
 constexpr bool AvformatForPs = false;
-constexpr int64_t OtherRunUpMs = 300;
 #else
 constexpr bool AvformatForPs = true;
-constexpr int64_t OtherRunUpMs = 0;
 #endif
 
 unsigned char At(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
@@ -161,13 +159,8 @@ int64_t RunUpMs(ContainerKind kind) {
     // for: a landing past the target is not seen, so the run-up covers a
     // whole second, a DVD's keyframes being half a second apart.
     case ContainerKind::ProgramStream: return 1000;
-    case ContainerKind::Avi: return 0;
-    // The Windows libVLC tested (3.0.14) shows its first picture after a
-    // seek some 200 ms late, two frames past the target, its clock running
-    // on meanwhile: from 300 ms before, the picture is there by the target.
-    case ContainerKind::Other: return OtherRunUpMs;
+    default: return 0;
   }
-  return 0;
 }
 
 bool SeeksByEstimate(ContainerKind kind) { return kind == ContainerKind::ProgramStream && !AvformatForPs; }
