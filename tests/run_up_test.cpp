@@ -228,6 +228,7 @@ TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
       {"3, then 7", {vk::Digit0 + 3, vk::Digit0 + 7}, {Stage3 - 1500, ResolvePosition(programme::StageStarts[6]) - 1500}, 1, 0, {1}},
       {"3, then Space", {vk::Digit0 + 3, vk::Space}, {Stage3 - 1500, Stage3}, 1, 1, {1, 0}},
       {"3, then Escape", {vk::Digit0 + 3, vk::Escape}, {Stage3 - 1500, Stage3}, 1, 1, {1, 0}},
+      {"3, then Home", {vk::Digit0 + 3, vk::Home}, {Stage3 - 1500, 0}, 1, 1, {1, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,6 +240,11 @@ TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
     EXPECT_EQ(Seen("cover"), c.covers);
     EXPECT_EQ(Seen("uncover"), c.uncovers);
     EXPECT_EQ(Mutes(), c.mutes);
+    // The cover comes off only once libVLC has been sent to where the jump ends.
+    if (c.uncovers > 0) {
+      const auto uncover = std::find(Journal.begin(), Journal.end(), "uncover");
+      EXPECT_EQ(std::count(Journal.begin(), uncover, "set_time"), static_cast<long>(c.seeks.size()));
+    }
   }
 }
 

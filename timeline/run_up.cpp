@@ -83,8 +83,10 @@ bool RunningUp() { return Playback.RunningUp == 1; }
 void JumpTo(int64_t target) {
   const bool runUp = Playback.RunUpMs > 0 && target > 0 && PictureMoving();
   if (!runUp) {
-    if (RunningUp()) Uncover();
-    return PlainJump(target);
+    const bool wasRunningUp = RunningUp();
+    PlainJump(target);  // seek first, so the uncovered panel shows no more of the run-up
+    if (wasRunningUp) Uncover();
+    return;
   }
   if (!RunningUp()) {
     ShellCoverPicture(true);
