@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
   }
   std::vector<JumpLandings> jumps;
   if (part("containers")) {
-    // The 10 fps test copies beside the benchmark video (tests/make_test_media.sh).
+    // The 10 fps test copies beside the benchmark video (tests/media/make_test_media.sh).
     const std::filesystem::path media = std::filesystem::path(video).parent_path();
     std::vector<std::string> copies;
     for (const char* container : {"mp4", "ts", "m2ts", "mpg", "vob", "avi", "mov", "mkv", "webm"})

@@ -1,7 +1,7 @@
 #pragma once
 
 // tessovar playing through a private PulseAudio that is killed and started
-// again on the same socket (tests/private_sound_server.h): how soon the
+// again on the same socket (tests/support/private_sound_server.h): how soon the
 // programme is heard again, and what the picture does meanwhile.
 
 #include <string>

@@ -1,5 +1,5 @@
 // The Windows programs under wine through the real libVLC 3 for Windows
-// (tests/windows_libvlc.h), on the benchmark video: launch to the first
+// (tests/wine/windows_libvlc.h), on the benchmark video: launch to the first
 // frame on screen, a stage key to its new position on screen, and the frame
 // ordinary playback holds on against the hold point, for the 64-bit and the
 // 32-bit program. Figures only: nothing here passes or fails.

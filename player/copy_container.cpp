@@ -10,7 +10,7 @@ constexpr int64_t Ticks90kHzPerMs = 90;
 constexpr int64_t LongestLeadMs = 5000;  // past this a clock is not one copy's delay
 constexpr int VideoHeadersLooked = 16;   // covers the reordering of the first pictures
 // Found by holds: at 0 playback held on the frame after the hold point's,
-// at -40 on the one before, at -20 on its own (tests/e2e_container_test.cpp).
+// at -40 on the one before, at -20 on its own (tests/e2e/e2e_container_test.cpp).
 constexpr int64_t AvformatPsLeadMs = -20;
 // The Windows libVLC tested (3.0.14) gives no length for MPEG-PS through
 // its avformat demuxer, which would refuse the copy: its own demuxer stays.

@@ -6,7 +6,7 @@
 # soon the window follows a screen that changes size; then the Windows
 # build's hold timer under wine, the size of what a Windows viewer
 # downloads, launch to first frame with the stand-in libVLC, and with the
-# real libVLC for Windows (tests/windows_libvlc.h) launch, stage keys and
+# real libVLC for Windows (tests/wine/windows_libvlc.h) launch, stage keys and
 # holds, and the installer's silent install and uninstall. Naming parts
 # (playback, keys, holds, edges, outputs, mpris, stall, screens, sound,
 # containers, windows) measures only those (sound: the sound server going
@@ -29,7 +29,7 @@ done
 video=build/media/bench_800x600_frames.mp4
 echo "Rendering the benchmark video (once)..." >&2
 tools/make_test_video.sh "$video" 4356000 800x600 1 0 25 40
-tests/make_test_media.sh build/media  # the copies in each container, for the jumps
+tests/media/make_test_media.sh build/media  # the copies in each container, for the jumps
 if [ "$windows" = yes ]; then
   tools/build_windows.sh >/dev/null
   echo "Windows build, under wine (wine's timers are not Windows'; on Windows itself unmeasured):"
@@ -38,8 +38,8 @@ if [ "$windows" = yes ]; then
     zip=$(ls $build/tessovar-*-win*.zip)
     echo "$build: tessovar.exe $(stat -c %s $build/win32/tessovar.exe) bytes; $(basename "$zip") $(stat -c %s "$zip") bytes"
   done
-  xvfb-run -a bench/wine_startup_bench.sh 5 build-windows/win32/tessovar.exe:build-windows/tests/libvlc.dll \
-    build-windows-32/win32/tessovar.exe:build-windows-32/tests/libvlc.dll
+  xvfb-run -a bench/wine_startup_bench.sh 5 build-windows/win32/tessovar.exe:build-windows/tests/windows/libvlc.dll \
+    build-windows-32/win32/tessovar.exe:build-windows-32/tests/windows/libvlc.dll
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSOVAR_WINDOWS_BUILD="$PWD/build-windows" \
     -DTESSOVAR_WINDOWS_32_BUILD="$PWD/build-windows-32" >/dev/null
   cmake --build build -j "$(nproc)" --target wine_libvlc_bench >/dev/null
@@ -48,7 +48,7 @@ if [ "$windows" = yes ]; then
   echo "$(basename "$setup"): $(stat -c %s "$setup") bytes (the viewers' installer, a 32-bit program)"
   if ! tools/wine_run.sh --can-run-32-bit; then
     echo "timed instead: the same installer on NSIS's 64-bit stub"
-    setup=$(ls build-windows/tests/tessovar-*-setup-amd64-stub.exe | grep -v 0.9)
+    setup=$(ls build-windows/tests/windows/tessovar-*-setup-amd64-stub.exe | grep -v 0.9)
   fi
   xvfb-run -a bench/installer_bench.sh "$setup" 5
   [ $# -gt 0 ] && [ ${#linux_parts[@]} -eq 0 ] && exit 0

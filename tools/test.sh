@@ -5,7 +5,7 @@
 # tests again and the real program through playback and each way it ends;
 # then the unit tests in the builds packagers make (Release, and Debian's own
 # flags with hardening), and the Debian package made from the latter, which
-# is installed and removed again only in CI (tests/package_test.sh); and
+# is installed and removed again only in CI (tests/packaging/package_test.sh); and
 # the Windows build, cross-compiled, its unit tests and the program itself
 # under wine (tools/build_windows.sh). Warnings are errors in all of them,
 # and every build must have its tests.
@@ -40,5 +40,5 @@ ctest --test-dir build --output-on-failure || status=1
 ctest --test-dir build-sanitize --output-on-failure -L 'unit|sanitize' || status=1
 ctest --test-dir build-release --output-on-failure -L unit || status=1
 ctest --test-dir build-debian --output-on-failure -L unit || status=1
-tests/package_test.sh build-debian build/media || status=1
+tests/packaging/package_test.sh build-debian build/media || status=1
 exit $status

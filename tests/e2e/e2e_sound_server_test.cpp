@@ -1,5 +1,5 @@
 // The sound server going away while the programme plays and coming back
-// (tests/private_sound_server.h); what the program plays is read off the
+// (tests/support/private_sound_server.h); what the program plays is read off the
 // sink's monitor (the test tracks are sines of 330 and 550 Hz), the
 // stream's volume off the server.
 #include <cstdio>

@@ -2,7 +2,7 @@
 # Renders the videos the media and end-to-end tests play into DIR, once.
 set -euo pipefail
 dir=${1:?usage: make_test_media.sh DIR}
-make_video="$(dirname "$0")/../tools/make_test_video.sh"
+make_video="$(dirname "$0")/../../tools/make_test_video.sh"
 mkdir -p "$dir"
 
 # The programme's full length, for the keys and hold points, at 10 fps so

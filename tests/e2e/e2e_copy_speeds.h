@@ -1,7 +1,7 @@
 #pragma once
 
 // The programme's copies at another speed that the end-to-end tests play
-// (tests/make_test_media.sh renders them, 10 fps, every frame carrying its
+// (tests/media/make_test_media.sh renders them, 10 fps, every frame carrying its
 // file time), with where its moments lie in each, worked out by hand:
 // round(nominal * ratio), file time. And the keys that take playback to a
 // few seconds before each moment a test waits for.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The programme's test copies in each container a viewer's copy comes in
-// (tests/make_test_media.sh renders them from the same frames, 10 fps, each
+// (tests/media/make_test_media.sh renders them from the same frames, 10 fps, each
 // carrying its file time), and how a jump may land in each.
 
 #include <cstdint>
