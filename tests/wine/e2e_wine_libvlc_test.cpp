@@ -351,7 +351,8 @@ TEST_P(WineLibVlc, RightJustBeforeTheEndEndsAsTheCopysEnd) {
     ASSERT_TRUE(PressOnFrame(panel_, Length - 10300, "Right")) << program_->Log();
     const std::optional<int> status = program_->WaitForExit(5s);
     ASSERT_TRUE(status.has_value()) << "still running 5 s after Right: a box, or Right refused";
-    EXPECT_EQ(*status, 0);
+    // Over 128: wine's own process was killed by that signal less 128.
+    EXPECT_EQ(*status, 0) << program_->Log();
     program_.reset();
     EndWine(Prefix);
   }
