@@ -65,6 +65,7 @@ TrfMain::TrfMain() {
                            104, 64, 385, 217, window_, nullptr, instance, nullptr);
   SetTimer(window_, rrTimerId, TickMs, nullptr);
   rrHoldTimer = std::make_unique<HoldTimer>(window_, HoldDueMessage);
+  surfaceFlush_ = std::make_unique<WineSurfaceFlush>();
 }
 
 namespace {
@@ -116,6 +117,7 @@ TrfMain::~TrfMain() {
   mediaTransport_.reset();
   displayKeptOn_.reset();
   ReleasePlayer();
+  surfaceFlush_.reset();
   rrHoldTimer.reset();
   if (IsWindow(window_)) DestroyWindow(window_);
 }

@@ -9,6 +9,7 @@
 #include "display_kept_on.h"
 #include "hold_timer.h"
 #include "media_transport.h"
+#include "wine_surface_flush.h"
 
 // The one window: a borderless black popup covering the primary monitor,
 // on the task bar as "Tessovar", with the video panel rrView, the 400 ms
@@ -58,6 +59,8 @@ class TrfMain {
   void FollowPicture();
 
   HWND window_ = nullptr;
+  // Under wine, sends on to the screen what libVLC draws; ends after the player.
+  std::unique_ptr<WineSurfaceFlush> surfaceFlush_;
   std::string screenName_;
   std::unique_ptr<MediaTransport> mediaTransport_;
   std::unique_ptr<DisplayKeptOn> displayKeptOn_;

@@ -415,7 +415,7 @@ TEST_P(WineLibVlc, AJumpShowsNothingOfItsWayToTheTarget) {
       if (byEstimate) {
         EXPECT_LE(std::abs(*trail.landed - target), 3000) << "first near " << target << ";" << trail.Text();
       } else {
-        EXPECT_TRUE(LandsWithin(*trail.landed, target, copy.landingSlackMs))
+        EXPECT_TRUE(LandsWithin(*trail.landed, target, FrameMs))
             << "first near " << FrameAt(target) << ": " << *trail.landed << ";" << trail.Text();
         for (int64_t t : trail.seen)
           EXPECT_TRUE(t < *before + 60000 || t >= FrameAt(target) - 4 * FrameMs) << t << ":" << trail.Text();
