@@ -397,9 +397,11 @@ TEST_P(WineLibVlc, TsAndAviCopiesLandAndHoldOnTheirFrames) {
 // before the key, the cover, or the target's frame and on, in every
 // container; the first near the target its frame or the next. MPEG-PS plays
 // through libVLC's own demuxer here, which seeks by an estimate of the byte
-// rate: its run-up is asked for again by the miss, but right after such a
-// seek libVLC's time was seen up to 2.6 s off the picture, and the run-up
-// can go by nothing else: there the jump only ends near its target.
+// rate: its run-up is asked for again by the miss, and after that second
+// seek libVLC's time can say the target while its window still holds a
+// picture of the first, some 3 s before, which the panel then shows for a
+// moment: there the jump is only held to reaching no later than the
+// keyframe after its target.
 TEST_P(WineLibVlc, AJumpShowsNothingOfItsWayToTheTarget) {
   for (const Container& copy : Containers) {
     SCOPED_TRACE(copy.name);
@@ -413,7 +415,13 @@ TEST_P(WineLibVlc, AJumpShowsNothingOfItsWayToTheTarget) {
       const JumpTrail trail = PressAndFollowJump(panel_, key, target);
       ASSERT_TRUE(trail.landed) << "never near " << target << ":" << trail.Text();
       if (byEstimate) {
-        EXPECT_LE(std::abs(*trail.landed - target), 3000) << "first near " << target << ";" << trail.Text();
+        // The keyframe at or after the target at the latest: the test copies' come every second.
+        const int64_t nextKeyframe = (target / 1000 + 1) * 1000;
+        const auto reached = *trail.landed >= FrameAt(target)
+                                 ? trail.landed
+                                 : WaitForFrame(panel_, [&](int64_t t) { return t >= FrameAt(target); }, 4s);
+        EXPECT_TRUE(reached && *reached <= nextKeyframe)
+            << "first at or after " << FrameAt(target) << ": " << reached.value_or(-1) << ";" << trail.Text();
       } else {
         EXPECT_TRUE(LandsWithin(*trail.landed, target, FrameMs))
             << "first near " << FrameAt(target) << ": " << *trail.landed << ";" << trail.Text();
