@@ -183,7 +183,10 @@ TEST_P(WineLibVlc, StageSeekAndEnterKeysLandWhereTheySay) {
   EXPECT_TRUE(Says(stage, "Stage 3")) << stage;
   const std::string landed = PressAndRead("Right");
   ASSERT_TRUE(frameBeforeKey_);
-  EXPECT_TRUE(ShownNear(*frameBeforeKey_ + 10000, 3000)) << "Right: 10 s on";
+  // From the program's time at the key, which may lie a moment before the
+  // frame read just before it: libVLC puts each picture up a little ahead
+  // of its time (seen: 811900 for a key read on 802000, on a loaded machine).
+  EXPECT_TRUE(ShownNear(*frameBeforeKey_ + 10000 - FrameMs, 3000 + FrameMs)) << "Right: 10 s on";
   EXPECT_TRUE(Says(landed, "0:13:[0-9][0-9] ?/ ?1:12:36")) << landed;
   Press("Return");
   EXPECT_TRUE(Near(ExitSegment3)) << "Enter in stage 3: exit segment 3";
