@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "tessovar_session.h"
 #include "x11_session.h"
 #include "xvfb.h"
 
@@ -145,6 +146,27 @@ JumpLandings Mpv(const std::string& copy) {
 }
 
 }  // namespace
+
+JumpLandings MeasureJumpsThrough(const Runner& runner, const std::string& copy, const std::string& path) {
+  JumpLandings out{Extension(copy), "tessovar", {}, {}};
+  {
+    Xvfb server;
+    X11Session x;
+    std::vector<std::string> args(runner.command.begin() + 1, runner.command.end());
+    args.push_back(path);
+    Program program(args, runner.environment, runner.command.front());
+    const Rect video{240, 180, 320, 240};
+    Window form = 0;
+    if (!WaitFor([&] { return (form = x.FindViewable("Tessovar", 800, 800)) != 0; }, 60s) ||
+        !WaitFor([&] { return ReadTimecode(x.Grab(), video).has_value(); }, 30s)) {
+      std::fprintf(stderr, "  tessovar: no picture\n");
+    } else {
+      PressJumps(x, form, video, out);
+    }
+  }
+  CleanUp(runner);
+  return out;
+}
 
 std::vector<JumpLandings> MeasureContainerJumps(const std::vector<std::string>& copies) {
   std::vector<JumpLandings> all;

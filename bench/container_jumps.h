@@ -16,3 +16,10 @@ struct JumpLandings {
 };
 
 std::vector<JumpLandings> MeasureContainerJumps(const std::vector<std::string>& copies);
+
+struct Runner;
+// Tessovar's digit keys in one copy, the program started by runner (the
+// Windows program under wine) with the copy's path as it knows it. Wine
+// makes no X window for the panel, which shows the copy at its 320x240 in
+// the middle of the 800x600 screen.
+JumpLandings MeasureJumpsThrough(const Runner& runner, const std::string& copy, const std::string& path);

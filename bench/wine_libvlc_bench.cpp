@@ -2,7 +2,10 @@
 // (tests/wine/windows_libvlc.h), on the benchmark video: launch to the first
 // frame on screen, a stage key to its new position on screen, and the frame
 // ordinary playback holds on against the hold point, for the 64-bit and the
-// 32-bit program. Figures only: nothing here passes or fails.
+// 32-bit program; then in each container's 10 fps test copy beside the
+// video, the frame a jump to stage 3 or 7 first shows against its target's
+// and the time from the key to it (only those with "containers"). Figures
+// only: nothing here passes or fails.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "container_jumps.h"
 #include "interaction.h"
 #include "tessovar_session.h"
 #include "windows_libvlc.h"
@@ -52,11 +56,27 @@ std::vector<double> LaunchToFirstFrame(const std::string& video, const Runner& r
   return ms;
 }
 
+void MeasureOnTheBenchmarkVideo(const std::string& video, const Runner& runner, int bits) {
+  std::fprintf(stderr, "measuring the %d-bit program's launch...\n", bits);
+  Row("launch to first frame, ms", LaunchToFirstFrame(video, runner));
+  std::fprintf(stderr, "measuring the %d-bit program's stage keys...\n", bits);
+  Row("stage key to its frame on screen, ms", MeasureKeyToFrame(video, {}, runner));
+  std::fprintf(stderr, "measuring the %d-bit program's holds...\n", bits);
+  std::vector<double> all;
+  for (const HoldStops& h : MeasureHoldOvershoot(video, {}, runner)) {
+    Row("hold overshoot, ms: " + h.hold, h.overshootMs);
+    all.insert(all.end(), h.overshootMs.begin(), h.overshootMs.end());
+  }
+  Row("hold overshoot, ms: all", all);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: wine_libvlc_bench VIDEO\n");
+  // With "containers", only the jumps in the copies beside VIDEO.
+  const bool onlyJumps = argc == 3 && std::string(argv[2]) == "containers";
+  if (argc != 2 && !onlyJumps) {
+    std::fprintf(stderr, "usage: wine_libvlc_bench VIDEO [containers]\n");
     return 2;
   }
   if (WindowsLibVlcRoot().empty()) {
@@ -83,17 +103,19 @@ int main(int argc, char** argv) {
                             "' wineserver -w"};
     CleanUp(runner);  // its desktop comes up on each run's own screen
     std::printf("%d-bit tessovar.exe, libVLC %s:\n", bits, WindowsLibVlcVersion(prefix, bits).c_str());
-    std::fprintf(stderr, "measuring the %d-bit program's launch...\n", bits);
-    Row("launch to first frame, ms", LaunchToFirstFrame(video, runner));
-    std::fprintf(stderr, "measuring the %d-bit program's stage keys...\n", bits);
-    Row("stage key to its frame on screen, ms", MeasureKeyToFrame(video, {}, runner));
-    std::fprintf(stderr, "measuring the %d-bit program's holds...\n", bits);
-    std::vector<double> all;
-    for (const HoldStops& h : MeasureHoldOvershoot(video, {}, runner)) {
-      Row("hold overshoot, ms: " + h.hold, h.overshootMs);
-      all.insert(all.end(), h.overshootMs.begin(), h.overshootMs.end());
+    if (!onlyJumps) MeasureOnTheBenchmarkVideo(video, runner, bits);
+    std::fprintf(stderr, "measuring the %d-bit program's jumps in each container...\n", bits);
+    const fs::path media = fs::path(argv[1]).parent_path();
+    const auto jumps = [&](const fs::path& copy) {
+      return MeasureJumpsThrough(runner, copy.string(), WindowsPath(fs::absolute(copy)));
+    };
+    // The prefix's first start of each program builds wine's caches: without the launches above, a run not counted.
+    if (onlyJumps) jumps(media / "programme.avi");
+    for (const char* container : {"ts", "m2ts", "mpg", "vob", "avi", "mov", "mkv", "webm"}) {
+      const JumpLandings j = jumps(media / ("programme." + std::string(container)));
+      Row(std::string(container) + " jumps: frames from the target's", j.framesPast);
+      Row(std::string(container) + " jumps: key to that frame, ms", j.keyToPictureMs);
     }
-    Row("hold overshoot, ms: all", all);
   }
   EndWine(prefix);
   fs::remove_all(prefix);

@@ -6,8 +6,9 @@
 # soon the window follows a screen that changes size; then the Windows
 # build's hold timer under wine, the size of what a Windows viewer
 # downloads, launch to first frame with the stand-in libVLC, and with the
-# real libVLC for Windows (tests/wine/windows_libvlc.h) launch, stage keys and
-# holds, and the installer's silent install and uninstall. Naming parts
+# real libVLC for Windows (tests/wine/windows_libvlc.h) launch, stage keys,
+# holds and where jumps land in each container, and the installer's silent
+# install and uninstall. Naming parts
 # (playback, keys, holds, edges, outputs, mpris, stall, screens, sound,
 # containers, windows) measures only those (sound: the sound server going
 # away and coming back; containers: where jumps land in each container,
