@@ -24,17 +24,22 @@ std::string WhyUnreadable(const char* path, double fraction) {
   return why;
 }
 
-std::string ReadFileStart(const char* path, std::size_t most) {
+std::string ReadFileAt(const char* path, int64_t offset, std::size_t most) {
   const int file = open(path, O_RDONLY | O_CLOEXEC);
   if (file < 0) return "";
   std::string bytes(most, '\0');
   std::size_t filled = 0;
   while (filled < most) {
-    const ssize_t got = read(file, bytes.data() + filled, most - filled);
+    const ssize_t got = pread(file, bytes.data() + filled, most - filled, static_cast<off_t>(offset + filled));
     if (got <= 0) break;
     filled += static_cast<std::size_t>(got);
   }
   close(file);
   bytes.resize(filled);
   return bytes;
+}
+
+int64_t FileSize(const char* path) {
+  struct stat status {};
+  return stat(path, &status) == 0 ? static_cast<int64_t>(status.st_size) : -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Why a file can no longer be read, in the system's words ("Input/output
@@ -9,5 +10,8 @@
 // the storage went. Empty when it reads. Blocks as long as the storage does.
 std::string WhyUnreadable(const char* path, double fraction);
 
-// Up to most of the file's first bytes; empty when it cannot be read.
-std::string ReadFileStart(const char* path, std::size_t most);
+// Up to most of the file's bytes from offset on; empty when it cannot be read.
+std::string ReadFileAt(const char* path, int64_t offset, std::size_t most);
+
+// The file's size in bytes; -1 when it cannot be told.
+int64_t FileSize(const char* path);

@@ -40,9 +40,13 @@ struct PlaybackState {
   int64_t RunUpMs;                    // how far before its target a jump starts, learned from the copy; 0: straight
   int64_t RunUpTarget;                // the target of the jump running up
   int64_t RunUpSinceUs;               // libvlc_clock() when the jump began
-  int64_t RunUpAsked;                 // where the run-up's last seek asked the picture to start
   int64_t RunUpShiftMs;               // this jump's correction of a seek by estimate
   uint8_t RunUpByEstimate;            // 1: libVLC seeks this copy by an estimate of its byte rate
+  int64_t KeyframeFirstMs;            // the copy's first keyframe, in the picture's time
+  int64_t KeyframeEveryUs;            // how far apart its keyframes lie, at most; 0: not known
+  uint8_t KeyframesRegular;           // 1: exactly KeyframeEveryUs apart
+  int64_t (*RunUpSeekPoint)(int64_t ms);  // by estimate: libVLC's time from which it reads ms on whole, or -1
+  uint8_t RunUpFromCopy;              // 1: the run-up's seek was found in the copy, not estimated
   uint8_t RunningUp;                  // 1: the picture is covered while libVLC plays up to RunUpTarget
   uint8_t RunUpLanded;                // 1: the run-up's landing has been judged
   uint8_t RunUpRetries;               // times this jump started again, from further back

@@ -58,9 +58,12 @@ void ShellExitNow(int status);
 // reads. Blocks as long as the storage does: called on a thread of its own.
 std::string ShellWhyUnreadable(const char* path, double fraction);
 
-// Up to most of the file's first bytes; empty when it cannot be read. Blocks
-// as long as the storage does: called on a thread of its own.
-std::string ShellReadFileStart(const char* path, std::size_t most);
+// Up to most of the file's bytes from offset on; empty when it cannot be
+// read. Blocks as long as the storage does: called on a thread of its own.
+std::string ShellReadFileAt(const char* path, int64_t offset, std::size_t most);
+
+// The file's size in bytes; -1 when it cannot be told. Called as the above.
+int64_t ShellFileSize(const char* path);
 
 // With --verbose, where libVLC's log goes once the instance exists: on
 // Linux libVLC writes to standard error by itself; a Windows program has no

@@ -1,7 +1,10 @@
 #include "copy_container.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -22,12 +25,11 @@ constexpr bool AvformatForPs = true;
 
 unsigned char At(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
-// A 33-bit time stamp in the five bytes of a PES header's PTS field, in ms.
-int64_t PesTimeMs(const std::string& s, std::size_t i) {
-  const int64_t ticks = (static_cast<int64_t>(At(s, i) >> 1 & 7) << 30) | (static_cast<int64_t>(At(s, i + 1)) << 22) |
-                        (static_cast<int64_t>(At(s, i + 2) >> 1) << 15) | (static_cast<int64_t>(At(s, i + 3)) << 7) |
-                        (At(s, i + 4) >> 1);
-  return ticks / Ticks90kHzPerMs;
+// A 33-bit time stamp in the five bytes of a PES header's PTS field, in 90 kHz ticks.
+int64_t PesTicks(const std::string& s, std::size_t i) {
+  return (static_cast<int64_t>(At(s, i) >> 1 & 7) << 30) | (static_cast<int64_t>(At(s, i + 1)) << 22) |
+         (static_cast<int64_t>(At(s, i + 2) >> 1) << 15) | (static_cast<int64_t>(At(s, i + 3)) << 7) |
+         (At(s, i + 4) >> 1);
 }
 
 // The 33-bit base of a PCR in an adaptation field, starting at i, in ms.
@@ -44,10 +46,17 @@ bool StartCode(const std::string& s, std::size_t i) {
 
 bool VideoStream(unsigned char id) { return id >= 0xE0 && id <= 0xEF; }
 
-// The PTS of an MPEG-2 PES header starting at i, when it has one.
-std::optional<int64_t> PesPts(const std::string& s, std::size_t i) {
+// The PTS of an MPEG-2 PES header starting at i, when it has one, in ticks.
+std::optional<int64_t> PesPtsTicks(const std::string& s, std::size_t i) {
   if (i + 14 > s.size() || (At(s, i + 6) & 0xC0) != 0x80 || !(At(s, i + 7) & 0x80)) return std::nullopt;
-  return PesTimeMs(s, i + 9);
+  return PesTicks(s, i + 9);
+}
+
+// The same in ms.
+std::optional<int64_t> PesPts(const std::string& s, std::size_t i) {
+  const auto ticks = PesPtsTicks(s, i);
+  if (!ticks) return std::nullopt;
+  return *ticks / Ticks90kHzPerMs;
 }
 
 int64_t Lead(std::optional<int64_t> picture, std::optional<int64_t> clock) {
@@ -111,6 +120,101 @@ int64_t AviLead(const std::string& s) {
   return 0;
 }
 
+// An MPEG-2 picture as the head shows it: its group of pictures, its place
+// in that group's display order, whether it is a keyframe, and its time stamp
+// where it is the first picture to start in a PES that carries one.
+struct Picture {
+  int group;
+  int order;
+  bool keyframe;
+  std::optional<int64_t> ticks;
+};
+
+// A video PES's time stamp, and where its data begins in the video.
+struct Stamp {
+  std::size_t at;
+  std::optional<int64_t> ticks;
+};
+
+// The video of an MPEG-PS head, its PES packets' data put together (a
+// picture's header may run across two), and their time stamps.
+std::string VideoOf(const std::string& s, std::vector<Stamp>& stamps) {
+  std::string video;
+  for (std::size_t i = 0; i + 9 < s.size();) {
+    if (!StartCode(s, i)) {
+      ++i;
+      continue;
+    }
+    const unsigned char code = At(s, i + 3);
+    const std::size_t end = std::min(s.size(), i + 6 + (static_cast<std::size_t>(At(s, i + 4)) << 8 | At(s, i + 5)));
+    if (code == 0xBA) {  // a pack header, and its stuffing
+      i += 14 + (i + 13 < s.size() ? At(s, i + 13) & 7 : 0);
+    } else if (VideoStream(code) && (At(s, i + 6) & 0xC0) == 0x80) {
+      stamps.push_back({video.size(), PesPtsTicks(s, i)});
+      video.append(s, std::min(end, i + 9 + At(s, i + 8)), end - std::min(end, i + 9 + At(s, i + 8)));
+      i = end;
+    } else if (code >= 0xBB) {  // sound, subtitles, padding
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return video;
+}
+
+// The pictures of an MPEG-PS head's video, in the order they are stored.
+// A time stamp belongs to the first picture that starts in its PES.
+std::vector<Picture> PicturesOf(const std::string& s) {
+  std::vector<Stamp> stamps;
+  const std::string video = VideoOf(s, stamps);
+  std::vector<Picture> pictures;
+  std::optional<int64_t> stamp;
+  std::size_t nextStamp = 0;
+  int group = -1;
+  for (std::size_t i = 0; i + 5 < video.size(); ++i) {
+    if (!StartCode(video, i)) continue;
+    for (; nextStamp < stamps.size() && stamps[nextStamp].at <= i; ++nextStamp) stamp = stamps[nextStamp].ticks;
+    const unsigned char code = At(video, i + 3);
+    if (code == 0xB8) ++group;
+    if (code == 0x00 && group >= 0) {
+      pictures.push_back(
+          {group, At(video, i + 4) << 2 | At(video, i + 5) >> 6, (At(video, i + 5) >> 3 & 7) == 1, stamp});
+      stamp.reset();
+    }
+  }
+  return pictures;
+}
+
+// A picture's duration in ticks, from two time-stamped pictures of one group.
+std::optional<int64_t> FrameTicks(const std::vector<Picture>& pictures) {
+  for (std::size_t a = 0; a < pictures.size(); ++a) {
+    for (std::size_t b = a + 1; b < pictures.size() && pictures[b].group == pictures[a].group; ++b) {
+      const Picture &p = pictures[a], &q = pictures[b];
+      if (p.ticks && q.ticks && q.order != p.order) return (*q.ticks - *p.ticks) / (q.order - p.order);
+    }
+  }
+  return std::nullopt;
+}
+
+// Each whole group's keyframe time, in ticks: a time-stamped picture of the
+// group moved by its distance in display order from the keyframe.
+std::vector<int64_t> KeyframeTicks(const std::vector<Picture>& pictures, int64_t frame) {
+  std::vector<int64_t> keyframes;
+  const int groups = pictures.empty() ? 0 : pictures.back().group;  // the last one may be cut off
+  for (int g = 0; g < groups; ++g) {
+    std::optional<int> keyframe;
+    std::optional<int64_t> time;
+    for (const Picture& p : pictures) {
+      if (p.group != g) continue;
+      if (p.keyframe && !keyframe) keyframe = p.order;
+      if (p.ticks && keyframe) time = *p.ticks + (*keyframe - p.order) * frame;
+      if (time) break;
+    }
+    if (time) keyframes.push_back(*time);
+  }
+  return keyframes;
+}
+
 }  // namespace
 
 int64_t PackClockLead(const std::string& s) {
@@ -129,6 +233,60 @@ int64_t PackClockLead(const std::string& s) {
     }
   }
   return Lead(picture, base / Ticks90kHzPerMs);
+}
+
+std::optional<int64_t> EarliestVideoTicks(const std::string& head) {
+  std::optional<int64_t> earliest;
+  std::vector<Stamp> stamps;
+  VideoOf(head, stamps);
+  for (const Stamp& stamp : stamps)
+    if (stamp.ticks) earliest = earliest ? std::min(*earliest, *stamp.ticks) : *stamp.ticks;
+  return earliest;
+}
+
+std::optional<int64_t> OffsetBeforeTime(const std::function<std::string(int64_t)>& readAt, int64_t size,
+                                            int64_t originTicks, int64_t beforeMs) {
+  constexpr int64_t Precision = 4096;
+  // The picture time of the first video time stamp after offset; none where
+  // the block holds no pack header and video.
+  const auto firstVideoMs = [&](int64_t offset) -> std::optional<int64_t> {
+    const std::string block = readAt(offset);
+    std::size_t pack = 0;
+    while (pack + 3 < block.size() && !(StartCode(block, pack) && At(block, pack + 3) == 0xBA)) ++pack;
+    std::vector<Stamp> stamps;
+    VideoOf(block.substr(std::min(pack, block.size())), stamps);
+    for (const Stamp& stamp : stamps)
+      if (stamp.ticks) return (*stamp.ticks - originTicks) / Ticks90kHzPerMs;
+    return std::nullopt;
+  };
+  int64_t before = 0, after = size;  // the first video there lies before beforeMs, and not
+  while (after - before > Precision) {
+    const int64_t middle = before + (after - before) / 2;
+    const auto ms = firstVideoMs(middle);
+    if (!ms) return std::nullopt;
+    (*ms < beforeMs ? before : after) = middle;
+  }
+  return before;
+}
+
+KeyframeGrid ReadKeyframeGrid(const std::string& head) {
+  if (!StartCode(head, 0) || At(head, 3) != 0xBA) return {};
+  const std::vector<Picture> pictures = PicturesOf(head);
+  const auto frame = FrameTicks(pictures);
+  if (!frame || *frame <= 0) return {};
+  const std::vector<int64_t> keyframes = KeyframeTicks(pictures, *frame);
+  if (keyframes.size() < 2) return {};
+  int64_t earliest = keyframes.front();  // the picture shown first, at the time 0
+  for (const Picture& p : pictures)
+    if (p.ticks) earliest = std::min(earliest, *p.ticks);
+  int64_t shortest = std::numeric_limits<int64_t>::max(), longest = 0;
+  for (std::size_t k = 1; k < keyframes.size(); ++k) {
+    shortest = std::min(shortest, keyframes[k] - keyframes[k - 1]);
+    longest = std::max(longest, keyframes[k] - keyframes[k - 1]);
+  }
+  if (shortest <= 0) return {};
+  // In µs, 100 to every 9 ticks: a group of 15 pictures at 29.97 fps is 500500 µs.
+  return {(keyframes.front() - earliest) / Ticks90kHzPerMs, longest * 100 / 9, longest - shortest <= Ticks90kHzPerMs};
 }
 
 CopyClock ReadCopyClock(const std::string& head) {

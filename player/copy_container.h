@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "run_up.h"
 
 // What the first bytes of a copy say about how libVLC plays it: the
 // container, and how far libVLC's time runs ahead of the picture on screen.
@@ -40,6 +44,23 @@ CopyClock ReadCopyClock(const std::string& head);
 // its first video time stamps: how far libVLC's own PS demuxer's time runs
 // ahead of the picture at the copy's start. 0 where either is missing.
 int64_t PackClockLead(const std::string& head);
+
+// Where an MPEG-PS copy's keyframes lie, from the groups of pictures in
+// head: their time stamps, moved to the group's keyframe by its place in
+// the display order. Nothing where head holds fewer than two whole groups.
+KeyframeGrid ReadKeyframeGrid(const std::string& head);
+
+// The earliest video time stamp of an MPEG-PS head, in 90 kHz ticks: where
+// the picture's time is 0.
+std::optional<int64_t> EarliestVideoTicks(const std::string& head);
+
+// In an MPEG-PS copy of size bytes, the last offset, to within 4 KB, after
+// which the video's first time stamp lies before beforeMs of the picture's
+// time (originTicks being its 0): read from there, the video shown from
+// beforeMs on is read whole. readAt(offset) gives some tens of KB of the
+// copy from offset on. Nothing where a block holds no pack and video.
+std::optional<int64_t> OffsetBeforeTime(const std::function<std::string(int64_t)>& readAt, int64_t size,
+                                        int64_t originTicks, int64_t beforeMs);
 
 // How far before its target a jump starts in this container, in ms
 // (timeline/run_up.h): 0 where libVLC lands on the target's frame.

@@ -20,6 +20,7 @@
 #include "options.h"
 #include "picture_clock.h"
 #include "playback_state.h"
+#include "ps_seek_point.h"
 #include "programme.h"
 #include "run_up.h"
 #include "shell.h"
@@ -81,7 +82,7 @@ int64_t OpeningLeftMs(int64_t openingStartUs) {
 // out, as it would be without them.
 std::string ReadHead(const char* videoPath, int64_t openingStartUs) {
   const std::string path = videoPath;
-  return AnswerWithinBound([path] { return ShellReadFileStart(path.c_str(), HeadBytes); },
+  return AnswerWithinBound([path] { return ShellReadFileAt(path.c_str(), 0, HeadBytes); },
                            static_cast<int>(OpeningLeftMs(openingStartUs)));
 }
 
@@ -102,9 +103,13 @@ void OpenInstance() {
 
 // Reads how the copy's container keeps time, then opens the copy with it.
 void OpenPlayer(const char* videoPath, int64_t openingStartUs) {
-  const CopyClock clock = ReadCopyClock(ReadHead(videoPath, openingStartUs));
+  const std::string head = ReadHead(videoPath, openingStartUs);
+  const CopyClock clock = ReadCopyClock(head);
   PictureClockLead(clock.leadMs);
-  PlanRunUps(RunUpMs(clock.kind), SeeksByEstimate(clock.kind));
+  const bool byEstimate = SeeksByEstimate(clock.kind);
+  if (byEstimate) PlanPsSeekPoints(head);
+  PlanRunUps(RunUpMs(clock.kind), byEstimate, byEstimate ? ReadKeyframeGrid(head) : KeyframeGrid{},
+             byEstimate ? PsSeekPointBefore : nullptr);
   if (Playback.VlcVerbose && clock.leadMs != 0) {
     std::fprintf(stderr, "tessovar: the picture's time is libVLC's less %lld ms in this copy\n",
                  static_cast<long long>(clock.leadMs));

@@ -18,8 +18,17 @@ constexpr int LongestWaitMs = 200;  // between looks while the picture plays up 
 constexpr int64_t RunUpBoundMs = 4000;
 constexpr int64_t RetryMarginMs = 500;  // added to a miss: the next keyframe before is further back
 constexpr int MostRetries = 2;
-// A seek by estimate that lands further than this before the run-up's start
-// is asked for again, corrected.
+// A seek by estimate is aimed this far before the keyframe at or before its
+// target, and counts as landed before that keyframe where libVLC first
+// reports at least KeyframeGuardMs before it: the data of a keyframe's group
+// also carries pictures shown before it.
+constexpr int64_t AimBeforeKeyframeMs = 400;
+constexpr int64_t KeyframeGuardMs = 200;
+// A seek found in the copy reads from this far before the keyframe's time:
+// the pictures stored before a keyframe are shown before it.
+constexpr int64_t ReadBeforeKeyframeMs = 300;
+// A seek by estimate that lands further than this before where it was
+// aimed is asked for again, corrected.
 constexpr int64_t FarBeforeMs = 2000;
 
 void PlainJump(int64_t target) {
@@ -27,34 +36,70 @@ void PlainJump(int64_t target) {
   PictureSeeked(target);
 }
 
-// libVLC is asked in its own time, which runs the container's lead ahead
-// of the picture: the picture sets off RunUpMs before the target, less what
-// the byte-rate estimate was seen to miss by.
+// The keyframe at or before t, in the picture's time, as far as the copy
+// tells; where it does not, a run-up's length before t.
+int64_t KeyframeAtOrBefore(int64_t t) {
+  const int64_t first = Playback.KeyframeFirstMs, every = Playback.KeyframeEveryUs;
+  if (every <= 0) return t - Playback.RunUpMs;
+  if (!Playback.KeyframesRegular || t < first) return t - every / 1000;
+  return first + (t - first) * 1000 / every * every / 1000;
+}
+
+// Where a seek by estimate would land, were the estimate right: in libVLC's
+// own time, which through its own PS demuxer, just after a seek, is that of
+// the time stamps it reads, the next keyframe's data lying ahead.
+int64_t EstimateAim() { return KeyframeAtOrBefore(Playback.RunUpTarget) - AimBeforeKeyframeMs; }
+
+// Where a jump's first seek by estimate is found in the copy; -1: not.
+int64_t SeekPointFromCopy() {
+  if (!Playback.RunUpSeekPoint || Playback.RunUpRetries > 0) return -1;
+  return Playback.RunUpSeekPoint(KeyframeAtOrBefore(Playback.RunUpTarget) - ReadBeforeKeyframeMs);
+}
+
+// libVLC is asked in its own time: by estimate, where the copy says, or
+// aimed and moved by this jump's misses; elsewhere the container's lead
+// ahead of the picture.
 void SeekForRunUp() {
-  const int64_t asked = Playback.RunUpTarget - Playback.RunUpMs - Playback.RunUpShiftMs;
-  Playback.RunUpAsked = asked;
+  const int64_t target = Playback.RunUpTarget;
+  const int64_t fromCopy = Playback.RunUpByEstimate ? SeekPointFromCopy() : -1;
+  Playback.RunUpFromCopy = fromCopy >= 0;
+  const int64_t asked = fromCopy >= 0                ? fromCopy
+                        : Playback.RunUpByEstimate ? EstimateAim() - Playback.RunUpShiftMs
+                                                   : target - Playback.RunUpMs + PictureLeadMs();
+  const int64_t start = std::max<int64_t>(asked, 0);
   Playback.RunUpLanded = 0;
-  const int64_t start = std::max<int64_t>(asked + PictureLeadMs(), 0);
   libvlc_media_player_set_time(Playback.VlcPlayer, start);
   PictureSeeked(start);
-  PictureCovered(Playback.RunUpTarget);
+  PictureCovered(target);
   ShellStartHoldTimer(PollMs);
 }
 
-// Where the run-up first landed: past the target, or, for seeks by
-// estimate, so far before it that the run-up would outlast its bound, it
-// starts again. Whether it did.
-bool StartedAgainAfterLanding(int64_t landed) {
-  const int64_t target = Playback.RunUpTarget;
-  const bool past = landed > target;
-  const bool farBefore = Playback.RunUpByEstimate && landed < target - Playback.RunUpMs - FarBeforeMs;
-  if (!past && !farBefore) return false;
-  if (Playback.RunUpByEstimate) {
-    Playback.RunUpShiftMs += landed - Playback.RunUpAsked;  // this jump only: the estimate's miss here
-  } else {
-    Playback.RunUpMs += landed - target + RetryMarginMs;  // the keyframe before lies further back
-  }
-  if (Playback.RunUpRetries >= MostRetries) return false;
+// Whether a seek by estimate that first reported libVLC's time `landed`
+// missed: after the keyframe before the target, or far before the aim. A
+// miss moves this jump's next seek back by how far it landed from the aim:
+// the estimate's error changes little between nearby seeks.
+bool EstimateMissed(int64_t landed) {
+  const int64_t aim = EstimateAim();
+  const bool missed = landed > aim + AimBeforeKeyframeMs - KeyframeGuardMs || landed < aim - FarBeforeMs;
+  if (missed) Playback.RunUpShiftMs += landed - aim;
+  return missed;
+}
+
+// Whether a run-up whose picture first came at `landed` came past the
+// target; if so the copy's run-ups grow by the miss, the keyframe before
+// lying further back.
+bool LandedPast(int64_t landed) {
+  const bool past = landed > Playback.RunUpTarget;
+  if (past) Playback.RunUpMs += landed - Playback.RunUpTarget + RetryMarginMs;
+  return past;
+}
+
+// Where the run-up first landed (the picture's time under the cover): if it
+// missed, it starts again, twice at the most. Whether it did.
+bool StartedAgainAfterLanding(int64_t under) {
+  if (Playback.RunUpFromCopy) return false;  // read from where the copy said
+  const bool missed = Playback.RunUpByEstimate ? EstimateMissed(under + PictureLeadMs()) : LandedPast(under);
+  if (!missed || Playback.RunUpRetries >= MostRetries) return false;
   ++Playback.RunUpRetries;
   SeekForRunUp();
   return true;
@@ -73,9 +118,13 @@ void Uncover() {
 
 }  // namespace
 
-void PlanRunUps(int64_t ms, bool byEstimate) {
+void PlanRunUps(int64_t ms, bool byEstimate, KeyframeGrid keyframes, int64_t (*seekPoint)(int64_t ms)) {
   Playback.RunUpMs = ms;
   Playback.RunUpByEstimate = byEstimate;
+  Playback.KeyframeFirstMs = keyframes.firstMs;
+  Playback.KeyframeEveryUs = keyframes.everyUs;
+  Playback.KeyframesRegular = keyframes.regular;
+  Playback.RunUpSeekPoint = seekPoint;
 }
 
 bool RunningUp() { return Playback.RunningUp == 1; }

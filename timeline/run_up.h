@@ -17,12 +17,27 @@
 // in 15 of 24, every picture on the way clean; PS through avformat lands on
 // the first keyframe at or after where it was asked for.
 
+// Where a copy's keyframes lie, in the picture's time: every everyUs from
+// firstMs where regular, else at most everyUs apart; everyUs 0: not known.
+struct KeyframeGrid {
+  int64_t firstMs = 0;
+  int64_t everyUs = 0;
+  bool regular = false;
+  bool operator==(const KeyframeGrid&) const = default;
+};
+
 // The copy's first run-up, in ms; 0 for a copy whose jumps land on their
 // target (start-up, from the copy's container). byEstimate: libVLC seeks
 // this copy by an estimate of its byte rate (its own MPEG-PS demuxer),
-// seconds off, so a landing far from where it was asked for is asked for
-// again, moved by the miss, rather than the run-up lengthened.
-void PlanRunUps(int64_t ms, bool byEstimate);
+// seconds off, and shows its first picture from the first keyframe after
+// where it reads from. So such a run-up is aimed before the keyframe at or
+// before the target (keyframes, or the run-up's length where they are not
+// known), and a landing after that keyframe, or far before it, is asked
+// for again, moved by the miss.
+// seekPoint, where given, finds in the copy libVLC's time from which it
+// reads the video shown from ms on whole (-1: not found); a run-up by
+// estimate seeks there first.
+void PlanRunUps(int64_t ms, bool byEstimate, KeyframeGrid keyframes = {}, int64_t (*seekPoint)(int64_t ms) = nullptr);
 
 // Every jump the program makes while playing goes through here: straight
 // to target, or through a run-up to it. A jump during a run-up replaces it.

@@ -41,11 +41,17 @@ std::string WhyUnreadable(const char* path, double fraction) {
   return why;
 }
 
-std::string ReadFileStart(const char* path, std::size_t most) {
+std::string ReadFileAt(const char* path, int64_t offset, std::size_t most) {
   HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return "";
+  LARGE_INTEGER at{};
+  at.QuadPart = offset;
+  if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) {
+    CloseHandle(file);
+    return "";
+  }
   std::string bytes(most, '\0');
   std::size_t filled = 0;
   DWORD got = 0;
@@ -56,4 +62,10 @@ std::string ReadFileStart(const char* path, std::size_t most) {
   CloseHandle(file);
   bytes.resize(filled);
   return bytes;
+}
+
+int64_t FileSize(const char* path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data)) return -1;
+  return static_cast<int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
 }

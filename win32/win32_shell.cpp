@@ -73,7 +73,11 @@ void ShellExitNow(int status) {
 
 std::string ShellWhyUnreadable(const char* path, double fraction) { return WhyUnreadable(path, fraction); }
 
-std::string ShellReadFileStart(const char* path, std::size_t most) { return ReadFileStart(path, most); }
+std::string ShellReadFileAt(const char* path, int64_t offset, std::size_t most) {
+  return ReadFileAt(path, offset, most);
+}
+
+int64_t ShellFileSize(const char* path) { return FileSize(path); }
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "copy_container.h"
+#include "ps_head.h"
 #include "ts_head.h"
 #include "xvfb.h"
 
@@ -80,6 +81,54 @@ TEST(CopyClock, ATransportStreamsLeadIsTakenUpToItsLimit) {
     EXPECT_EQ(ReadCopyClock(TsHead(c.pcrMs, c.ptsMs)), (CopyClock{ContainerKind::TransportStream, c.leadMs}))
         << "PCR " << c.pcrMs << ", PTS " << c.ptsMs;
   }
+}
+
+// Where a PS copy's keyframes lie, for the run-ups of libVLC's own PS
+// demuxer: the generated copies have one each second from the first
+// picture; DVD-like groups of 12 at 25 fps show two pictures before their
+// keyframe; groups of unequal length give the longest.
+TEST(KeyframeGrid, TheGroupsOfPicturesTellWhereKeyframesLie) {
+  EXPECT_EQ(ReadKeyframeGrid(Head("programme.mpg")), (KeyframeGrid{0, 1000000, true}));
+  EXPECT_EQ(ReadKeyframeGrid(Head("programme.vob")), (KeyframeGrid{0, 1000000, true}));
+  const struct {
+    const char* name;
+    std::vector<PsGroup> groups;
+    KeyframeGrid grid;
+  } cases[] = {
+      {"DVD-like", {{12, 2}, {12, 2}, {12, 2}}, {80, 480000, true}},
+      {"closed groups", {{12, 0}, {12, 0}, {12, 0}}, {0, 480000, true}},
+      {"unequal", {{12, 0}, {15, 0}, {12, 0}, {12, 0}}, {0, 600000, false}},
+      {"one whole group", {{12, 0}, {12, 0}}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadKeyframeGrid(PsHead(c.groups)), c.grid) << c.name;
+  const std::string dvd = PsHead({{12, 2}, {12, 2}, {12, 2}});
+  EXPECT_EQ(ReadKeyframeGrid(dvd.substr(0, dvd.size() / 3)), KeyframeGrid{}) << "cut in its second group";
+  EXPECT_EQ(ReadKeyframeGrid(Head("programme.ts")), KeyframeGrid{}) << "not PS";
+}
+
+// Where libVLC's own PS demuxer is to read from to show a keyframe's group
+// whole, found by the copy's time stamps: from the offset found for 300 ms
+// before the keyframe, the first group read is the keyframe's own. A copy
+// without packs and video, or one that cannot be read, tells nothing.
+TEST(KeyframeGrid, AKeyframesGroupIsFoundInTheCopy) {
+  const std::string copy = PsHead(std::vector<PsGroup>(40, {12, 2}), 3000);
+  const std::string groupHeader("\0\0\1\xb8", 4);
+  std::vector<std::size_t> groups;
+  for (std::size_t at = copy.find(groupHeader); at != std::string::npos; at = copy.find(groupHeader, at + 1))
+    groups.push_back(at);
+  ASSERT_EQ(groups.size(), 40u);
+  const auto readAt = [&](int64_t at) { return copy.substr(static_cast<std::size_t>(at), 32768); };
+  for (const int group : {0, 1, 7, 20, 39}) {
+    const int64_t keyframeMs = group * 480 + 80;  // groups of 12 at 25 fps, two pictures shown before their keyframe
+    const auto offset = OffsetBeforeTime(readAt, static_cast<int64_t>(copy.size()), 90000, keyframeMs - 300);
+    ASSERT_TRUE(offset) << "group " << group;
+    EXPECT_EQ(copy.find(groupHeader, static_cast<std::size_t>(*offset)), groups[group]) << "group " << group;
+  }
+  EXPECT_EQ(EarliestVideoTicks(copy), 90000);
+  const auto zeros = [](int64_t) { return std::string(32768, '\0'); };
+  const auto nothing = [](int64_t) { return std::string(); };
+  EXPECT_FALSE(OffsetBeforeTime(zeros, 1 << 20, 0, 5000)) << "no packs";
+  EXPECT_FALSE(OffsetBeforeTime(nothing, 1 << 20, 0, 5000)) << "unreadable";
 }
 
 }  // namespace

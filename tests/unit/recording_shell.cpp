@@ -1,6 +1,7 @@
 #include "recording_shell.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <thread>
@@ -93,14 +94,25 @@ std::string ShellWhyUnreadable(const char* path, double fraction) {
   return because;
 }
 
-std::string ShellReadFileStart(const char* path, std::size_t most) {
-  if (const auto hook = setup.onReadFileStart) hook();
-  if (!setup.realFileSystem) return setup.fileStart.substr(0, most);
+std::string ShellReadFileAt(const char* path, int64_t offset, std::size_t most) {
+  if (const auto hook = setup.onReadFile) hook();
+  if (!setup.realFileSystem) {
+    const auto at = static_cast<std::size_t>(offset);
+    return at < setup.fileStart.size() ? setup.fileStart.substr(at, most) : "";
+  }
   std::ifstream file(path, std::ios::binary);
+  file.seekg(offset);
   std::string bytes(most, '\0');
   file.read(bytes.data(), static_cast<std::streamsize>(most));
   bytes.resize(static_cast<std::size_t>(file.gcount()));
   return bytes;
+}
+
+int64_t ShellFileSize(const char* path) {
+  if (!setup.realFileSystem) return static_cast<int64_t>(setup.fileStart.size());
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return error ? -1 : static_cast<int64_t>(size);
 }
 
 void ShellRouteVlcLog(libvlc_instance_t*) { Record("route log"); }

@@ -24,10 +24,10 @@ struct Setup {
   bool realSleep = false;
   std::function<void(int)> onSleep;  // what else a sleep moves, such as a fake clock
   std::string unreadableBecause;     // what ShellWhyUnreadable says
-  std::string fileStart;             // what ShellReadFileStart reads, but from the real file system
+  std::string fileStart;             // the file ShellReadFileAt reads, but from the real file system
   // What else hiding the form, reading the head and asking why take, such
   // as time; the last two run on the bounded call's own thread.
-  std::function<void()> onHide, onReadFileStart, onWhyUnreadable;
+  std::function<void()> onHide, onReadFile, onWhyUnreadable;
 };
 
 struct Bounds {

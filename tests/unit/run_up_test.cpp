@@ -148,24 +148,83 @@ TEST_F(RunUpTest, ALandingPastTheTargetStartsAgainFromFurtherBack) {
   EXPECT_EQ(Seeks(), std::vector<int64_t>{ResolvePosition(programme::StageStarts[4])}) << "straight to the target";
 }
 
-// libVLC's own MPEG-PS demuxer seeks by an estimate of the byte rate: a
-// landing seconds past (or far before) is asked for again, moved by the
-// miss, for this jump alone; the run-up keeps its length.
-TEST_F(RunUpTest, ASeekByEstimateIsMovedByItsMiss) {
-  Copy(1000, 600, true);
+// libVLC's own MPEG-PS demuxer seeks by an estimate of the byte rate and
+// shows its first picture from the first keyframe after where it reads. So
+// a run-up is aimed 400 ms before the keyframe at or before the target, in
+// libVLC's time, which just after such a seek is that of the time stamps it
+// reads; a landing in that keyframe's group or after it, or far before the
+// aim, is asked for again, moved back by how far it landed from the aim,
+// for this jump alone.
+TEST_F(RunUpTest, ASeekByEstimateIsAimedBeforeTheKeyframeAndMovedByItsMiss) {
+  const KeyframeGrid eachSecond{0, 1000000, true};
+  constexpr int64_t Aim = 800000 - 400;  // stage 3's keyframe less the aim
+  const struct {
+    const char* name;
+    KeyframeGrid keyframes;
+    std::vector<int64_t> landings;  // libVLC's first time after each seek
+    std::vector<int64_t> seeks;
+  } cases[] = {
+      {"before the keyframe", eachSecond, {Aim + 150}, {Aim}},
+      {"in the keyframe's group", eachSecond, {Aim + 250}, {Aim, Aim - 250}},
+      {"9.4 s past, then before the keyframe", eachSecond, {Aim + 9400, Aim + 100}, {Aim, Aim - 9400}},
+      {"9.4 s past, then past again", eachSecond, {Aim + 9400, Aim + 300}, {Aim, Aim - 9400, Aim - 9700}},
+      {"3.6 s before", eachSecond, {Aim - 3600}, {Aim, Aim + 3600}},
+      {"2 s before: runs up from there", eachSecond, {Aim - 2000}, {Aim}},
+      {"DVD-like groups", {80, 480000, true}, {}, {80 + (Stage3 - 80) / 480 * 480 - 400}},
+      {"unequal groups: the longest before", {0, 600000, false}, {}, {Stage3 - 600 - 400}},
+      {"keyframes not known: the run-up before", {}, {}, {Stage3 - 1000 - 400}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    PlanRunUps(1000, true, c.keyframes);
+    PictureClockLead(600);
+    fakevlc::calls.clear();
+    RunKeyCommand(vk::Digit0 + 3);
+    for (const int64_t landed : c.landings) {
+      Reports(landed);
+      HoldPointDue();
+    }
+    EXPECT_EQ(Seeks(), c.seeks);
+    EXPECT_TRUE(RunningUp());
+  }
+  SetUp();
+  PlanRunUps(1000, true, eachSecond);
   RunKeyCommand(vk::Digit0 + 3);
-  const int64_t asked = Stage3 - 1000;  // the picture's time; libVLC's 600 ms on
-  Reports(asked + 9400 + 600);  // the picture 9.4 s on from where it was asked
+  Reports(Aim + 9400);
   HoldPointDue();
-  EXPECT_EQ(Seeks(), (std::vector<int64_t>{asked + 600, asked - 9400 + 600}));
-  Reports(asked - 9400 - 3500 + 600);  // now 3.5 s before where it was asked
-  HoldPointDue();
-  EXPECT_EQ(Seeks().back(), asked - 9400 + 3500 + 600);
-  EXPECT_EQ(Playback.RunUpMs, 1000);
-
   fakevlc::calls.clear();
-  RunKeyCommand(vk::Digit0 + 5);
-  EXPECT_EQ(Seeks(), std::vector<int64_t>{ResolvePosition(programme::StageStarts[4]) - 1000 + 600}) << "not kept";
+  RunKeyCommand(vk::Digit0 + 3);
+  EXPECT_EQ(Seeks(), std::vector<int64_t>{Aim}) << "the miss is not kept";
+  EXPECT_EQ(Playback.RunUpMs, 1000);
+}
+
+// Where start-up can read a PS copy's own time stamps, a run-up by estimate
+// seeks first where the copy says libVLC reads the video from 300 ms before
+// the keyframe on, and takes its landing as it comes. Where the copy tells
+// nothing, the estimate's way, the copy not asked again.
+TEST_F(RunUpTest, ASeekFoundInTheCopyIsTakenAsItLands) {
+  static std::vector<int64_t> asked;
+  static int64_t answer;
+  constexpr int64_t Aim = 800000 - 400;
+  for (const int64_t found : {798646, -1}) {
+    SCOPED_TRACE(found);
+    SetUp();
+    asked.clear();
+    answer = found;
+    PlanRunUps(1000, true, {0, 1000000, true}, [](int64_t ms) {
+      asked.push_back(ms);
+      return answer;
+    });
+    PictureClockLead(600);
+    fakevlc::calls.clear();
+    RunKeyCommand(vk::Digit0 + 3);
+    Reports(found >= 0 ? Aim - 2600 : Aim + 9400);  // either would be asked again by estimate
+    HoldPointDue();
+    EXPECT_EQ(asked, std::vector<int64_t>{800000 - 300});
+    EXPECT_EQ(Seeks(), (found >= 0 ? std::vector<int64_t>{found} : std::vector<int64_t>{Aim, Aim - 9400}));
+    EXPECT_TRUE(RunningUp());
+  }
 }
 
 // While it runs up, the timeline says and does nothing of the run-up's own

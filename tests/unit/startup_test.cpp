@@ -352,7 +352,7 @@ TEST_F(StartupTest, MeasuringWaitEndsAtTheFirstOfItsThreeEndings) {
 // Reading the copy's head and measuring it share the one 10 s bound, counted
 // from the start: a head read that takes 7 s leaves the measuring 3 s.
 TEST_F(StartupTest, TheHeadReadAndTheMeasuringShareOneBound) {
-  recshell::setup.onReadFileStart = [] { fakevlc::script.clockUs += 7000000; };
+  recshell::setup.onReadFile = [] { fakevlc::script.clockUs += 7000000; };
   fakevlc::script.length = -1;
   fakevlc::script.sizeResult = -1;
   fakevlc::script.state = libvlc_Opening;
@@ -365,7 +365,7 @@ TEST_F(StartupTest, TheHeadReadAndTheMeasuringShareOneBound) {
 // A head that comes slowly, as from a disk that spins up, is still read.
 TEST_F(StartupTest, ASlowHeadStillGivesTheCopysLead) {
   recshell::setup.fileStart = TsHead(700, 1600);
-  recshell::setup.onReadFileStart = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+  recshell::setup.onReadFile = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
   StartWith({Video});
   EXPECT_EQ(PictureLeadMs(), 900);
   EXPECT_EQ(Playback.Playing, 1);

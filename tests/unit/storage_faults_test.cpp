@@ -3,6 +3,7 @@
 // no longer be read, and libVLC's stop and release, which a read that never
 // returns can hold for ever, are waited for within one bound.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <future>
@@ -14,6 +15,8 @@
 #include "hold_point_watcher.h"
 #include "keyboard_commands.h"
 #include "picture_clock.h"
+#include "ps_head.h"
+#include "ps_seek_point.h"
 #include "teardown.h"
 #include "teardown_bound.h"
 #include "test_support.h"
@@ -196,6 +199,22 @@ TEST_F(StorageFaultsTest, AReasonThatComesLateIsNotWaitedFor) {
   EXPECT_EQ(*box, "message Tessovar|The video can no longer be read:\n/mnt/share/Tessovar.mkv");
   EXPECT_EQ(Playback.ExitStatus, 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the late answer comes, to nobody
+}
+
+// Where a PS jump reads from is looked up in the copy within 300 ms: from
+// storage that holds it back longer, the jump goes by libVLC's estimate.
+TEST_F(StorageFaultsTest, ASeekPointTheStorageHoldsBackIsNotWaitedFor) {
+  std::snprintf(Playback.VideoPath, sizeof Playback.VideoPath, "/mnt/share/Tessovar.vob");
+  recshell::setup.fileStart = PsHead(std::vector<PsGroup>(40, {12, 2}), 3000);
+  PlanPsSeekPoints(recshell::setup.fileStart);
+  EXPECT_GE(PsSeekPointBefore(5000), 0) << "found at once";
+  static std::atomic<bool> held;
+  held = false;
+  recshell::setup.onReadFile = [] {
+    if (!held.exchange(true)) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  };
+  EXPECT_EQ(PsSeekPointBefore(5000), -1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the late answer comes, to nobody
 }
 
 // An answer in time is given; one too late is dropped, and what its asking

@@ -399,17 +399,12 @@ TEST_P(WineLibVlc, TsAndAviCopiesLandAndHoldOnTheirFrames) {
 // From the key to the landing, as fast as the screen reads: the picture
 // before the key, the cover, or the target's frame and on, in every
 // container; the first near the target its frame or the next (one more on a
-// loaded machine: a webm jump first showed 2834200 for 2834000). MPEG-PS plays
-// through libVLC's own demuxer here, which seeks by an estimate of the byte
-// rate: its run-up is asked for again by the miss, and after that second
-// seek libVLC's time can say the target while its window still holds a
-// picture of the first, some 3 s before, which the panel then shows for a
-// moment: there the jump is only held to reaching no later than the
-// keyframe after its target.
+// loaded machine: a webm jump first showed 2834200 for 2834000). MPEG-PS
+// plays through libVLC's own demuxer here, which seeks by an estimate of the
+// byte rate: its run-up reads from where the copy's own time stamps say.
 TEST_P(WineLibVlc, AJumpShowsNothingOfItsWayToTheTarget) {
   for (const Container& copy : Containers) {
     SCOPED_TRACE(copy.name);
-    const bool byEstimate = std::string(copy.file).ends_with(".mpg") || std::string(copy.file).ends_with(".vob");
     ASSERT_TRUE(Play({Video(copy.file, copy.file)}, Panel320x240));
     const Rect strip{panel_.x, panel_.y, panel_.width, panel_.height / 15};
     for (const auto& [key, target] : {std::pair{"3", Stage3}, {"7", Stage7}}) {
@@ -418,21 +413,10 @@ TEST_P(WineLibVlc, AJumpShowsNothingOfItsWayToTheTarget) {
       ASSERT_TRUE(before);
       const JumpTrail trail = PressAndFollowJump(panel_, key, target);
       ASSERT_TRUE(trail.landed) << "never near " << target << ":" << trail.Text();
-      if (byEstimate) {
-        // The keyframe at or after the target, or the frame after it on a
-        // loaded machine: the test copies' keyframes come every second.
-        const int64_t nextKeyframe = (target / 1000 + 1) * 1000;
-        const auto reached = *trail.landed >= FrameAt(target)
-                                 ? trail.landed
-                                 : WaitForFrame(panel_, [&](int64_t t) { return t >= FrameAt(target); }, 4s);
-        EXPECT_TRUE(reached && *reached <= nextKeyframe + FrameMs)
-            << "first at or after " << FrameAt(target) << ": " << reached.value_or(-1) << ";" << trail.Text();
-      } else {
-        EXPECT_TRUE(LandsWithin(*trail.landed, target, copy.landingSlackMs))
-            << "first near " << FrameAt(target) << ": " << *trail.landed << ";" << trail.Text();
-        for (int64_t t : trail.seen)
-          EXPECT_TRUE(t < *before + 60000 || t >= FrameAt(target) - 4 * FrameMs) << t << ":" << trail.Text();
-      }
+      EXPECT_TRUE(LandsWithin(*trail.landed, target, copy.landingSlackMs))
+          << "first near " << FrameAt(target) << ": " << *trail.landed << ";" << trail.Text();
+      for (int64_t t : trail.seen)
+        EXPECT_TRUE(t < *before + 60000 || t >= FrameAt(target) - 4 * FrameMs) << t << ":" << trail.Text();
       std::this_thread::sleep_for(1500ms);  // played on a while, as a viewer would before the next key
     }
     program_.reset();
