@@ -37,6 +37,8 @@ struct PlaybackState {
   int64_t TeardownDeadline;           // libvlc_clock() by which libVLC's stop and release must be done; 0: not begun
   uint64_t CornerTexts;               // texts shown in the picture's corner so far
   uint64_t WaitingNoteShown;          // CornerTexts when the waiting note last took the corner; 0: not shown
+  char CoveredText[256];              // the last text given while the picture was covered, shown when it goes
+  int32_t CoveredTextMs;              // how long that text shows; 0: none waits
   int64_t RunUpMs;                    // how far before its target a jump starts, learned from the copy; 0: straight
   int64_t RunUpTarget;                // the target of the jump running up
   int64_t RunUpSinceUs;               // libvlc_clock() when the jump began

@@ -3,6 +3,7 @@
 #include <vlc/vlc.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "playback_state.h"
 #include "programme.h"
@@ -22,6 +23,33 @@ std::string Clock(int64_t ms) {
   return text;
 }
 
+void Draw(const char* text, int milliseconds) {
+  libvlc_media_player_t* player = Playback.VlcPlayer;
+  const unsigned height = Playback.VideoHeight;
+  // Enabled at every press: it does nothing until the video output exists.
+  libvlc_video_set_marquee_int(player, libvlc_marquee_Enable, 1);
+  libvlc_video_set_marquee_int(player, libvlc_marquee_Position, TopRight);
+  libvlc_video_set_marquee_int(player, libvlc_marquee_Size, static_cast<int>(height / HeightsPerLine));
+  libvlc_video_set_marquee_int(player, libvlc_marquee_X, static_cast<int>(height / HeightsPerMargin));
+  libvlc_video_set_marquee_int(player, libvlc_marquee_Y, static_cast<int>(height / HeightsPerMargin));
+  libvlc_video_set_marquee_int(player, libvlc_marquee_Refresh, RefreshMs);
+  libvlc_video_set_marquee_int(player, libvlc_marquee_Timeout, milliseconds);
+  libvlc_video_set_marquee_string(player, libvlc_marquee_Text, MarqueeText(text).c_str());
+}
+
+// A text too long for the record is cut at a whole UTF-8 character.
+void KeepForTheCover(const char* text, int milliseconds) {
+  char* kept = Playback.CoveredText;
+  size_t length = std::strlen(text);
+  if (length >= sizeof Playback.CoveredText) {
+    length = sizeof Playback.CoveredText - 1;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  }
+  std::memcpy(kept, text, length);
+  kept[length] = '\0';
+  Playback.CoveredTextMs = milliseconds;
+}
+
 }  // namespace
 
 std::string SeekPositionText(int64_t fileTime) {
@@ -38,16 +66,13 @@ std::string MarqueeText(const char* text) {
 }
 
 void ShowOnPicture(const char* text, int milliseconds) {
-  libvlc_media_player_t* player = Playback.VlcPlayer;
-  const unsigned height = Playback.VideoHeight;
-  // Enabled at every press: it does nothing until the video output exists.
-  libvlc_video_set_marquee_int(player, libvlc_marquee_Enable, 1);
-  libvlc_video_set_marquee_int(player, libvlc_marquee_Position, TopRight);
-  libvlc_video_set_marquee_int(player, libvlc_marquee_Size, static_cast<int>(height / HeightsPerLine));
-  libvlc_video_set_marquee_int(player, libvlc_marquee_X, static_cast<int>(height / HeightsPerMargin));
-  libvlc_video_set_marquee_int(player, libvlc_marquee_Y, static_cast<int>(height / HeightsPerMargin));
-  libvlc_video_set_marquee_int(player, libvlc_marquee_Refresh, RefreshMs);
-  libvlc_video_set_marquee_int(player, libvlc_marquee_Timeout, milliseconds);
-  libvlc_video_set_marquee_string(player, libvlc_marquee_Text, MarqueeText(text).c_str());
   ++Playback.CornerTexts;
+  if (Playback.RunningUp) return KeepForTheCover(text, milliseconds);
+  Draw(text, milliseconds);
+}
+
+void ShowTextKeptUnderCover() {
+  if (Playback.CoveredTextMs == 0) return;
+  Draw(Playback.CoveredText, Playback.CoveredTextMs);
+  Playback.CoveredTextMs = 0;
 }

@@ -16,8 +16,13 @@ constexpr int DisabledTrackId = -1;
 
 // Shows text exactly as given, for milliseconds: see MarqueeText. Each text
 // shown counts in Playback.CornerTexts, so that a caller can tell whether
-// the corner still shows its own.
+// the corner still shows its own. While a jump runs up under its cover the
+// text waits (the last one given), as it would be spent unseen there: the
+// stage or the seek's landing is said with the picture that shows it.
 void ShowOnPicture(const char* text, int milliseconds = FeedbackMs);
+
+// The cover has gone: the text that waited for it shows, for its full time.
+void ShowTextKeptUnderCover();
 
 // libVLC's marquee reads its text as a strftime() format, so that it may show
 // the time: "%d" in a track's name would show the day. Each % is doubled, so

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "hold_point_watcher.h"
+#include "on_screen_feedback.h"
 #include "picture_clock.h"
 #include "playback_state.h"
 #include "shell.h"
@@ -110,6 +111,7 @@ void Uncover() {
   PictureCovered(-1);
   ShellCoverPicture(false);
   libvlc_audio_set_mute(Playback.VlcPlayer, 0);
+  ShowTextKeptUnderCover();
   // Ordinary playback from here on: no crossing from before the jump.
   Playback.LastTime = PictureTime();
   Playback.LastSeeks = PictureSeeks();
@@ -130,6 +132,7 @@ void PlanRunUps(int64_t ms, bool byEstimate, KeyframeGrid keyframes, int64_t (*s
 bool RunningUp() { return Playback.RunningUp == 1; }
 
 void JumpTo(int64_t target) {
+  Playback.CoveredTextMs = 0;  // a text kept under a cover spoke of the jump this one replaces
   const bool runUp = Playback.RunUpMs > 0 && target > 0 && PictureMoving();
   if (!runUp) {
     const bool wasRunningUp = RunningUp();

@@ -3,6 +3,7 @@
 // frame on screen, playback holds on the hold point's frame and the decision
 // in time opens the finale. The copies carry the same frames in each
 // container (tools/make_test_video.sh), their file time in every frame.
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "e2e_containers.h"
 #include "e2e_programme.h"
 #include "e2e_support.h"
+#include "ocr.h"
 
 namespace {
 
@@ -74,6 +76,26 @@ TEST_P(ContainerEndToEnd, AJumpShowsNothingOfItsWayToTheTarget) {
     for (int64_t t : trail.seen)
       EXPECT_TRUE(t < *before + 60000 || t >= FrameAt(target) - 4 * FrameMs) << t << ":" << trail.Text();
   }
+}
+
+// The stage's text comes with its target's frame and stays its full time
+// from there: where the jump runs up out of sight, none of it is spent
+// under the cover.
+TEST_P(ContainerEndToEnd, AJumpsTextShowsWithItsTarget) {
+  const Rect corner{video_.x + video_.width / 2, video_.y + video_.height / 15 + 2, video_.width / 2,
+                    video_.height / 4};
+  const auto lit = [&] {
+    const auto screen = x_->Grab(corner);
+    return std::count_if(screen.luma.begin(), screen.luma.end(), [](unsigned char l) { return l > 200; }) > 20;
+  };
+  ASSERT_FALSE(lit()) << "a text before the key";
+  x_->PressKeysym("3");
+  ASSERT_TRUE(WaitForFrame(video_, [&](int64_t t) { return t >= Stage3 - 60000; }));
+  const auto landed = std::chrono::steady_clock::now();
+  EXPECT_TRUE(WaitFor(lit, 1s, 10ms)) << "no text with the target's frame";
+  std::this_thread::sleep_until(landed + 900ms);
+  const std::string text = ReadScreenText(*x_, corner, true);
+  EXPECT_NE(text.find("Stage 3"), std::string::npos) << "0.9 s after the landing: \"" << text << "\"";
 }
 
 // A digit key held down: each repeat replaces the jump (and its run-up),

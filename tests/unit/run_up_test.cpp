@@ -274,20 +274,25 @@ TEST_F(RunUpTest, TheTimelineIsQuietDuringARunUp) {
 
 // A key during a run-up: another jump replaces it under the same cover (a
 // digit key held down ends on its target); a pause shows the target at
-// once; Escape ends the programme with the sound given back.
+// once; Escape ends the programme with the sound given back. What a jump
+// says waits for the cover to go, and a later jump drops what the one it
+// replaced would have said.
 TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
+  constexpr int64_t Stage7 = 2834084, ExitSegment3 = 3783825;
   const struct {
     const char* name;
     std::vector<uint16_t> keys;
     std::vector<int64_t> seeks;
     int covers, uncovers;
     std::vector<int64_t> mutes;
+    Names said;  // once the cover has gone
   } cases[] = {
-      {"key 3 held down", {vk::Digit0 + 3, vk::Digit0 + 3, vk::Digit0 + 3}, {Stage3 - 1500, Stage3 - 1500, Stage3 - 1500}, 1, 0, {1}},
-      {"3, then 7", {vk::Digit0 + 3, vk::Digit0 + 7}, {Stage3 - 1500, ResolvePosition(programme::StageStarts[6]) - 1500}, 1, 0, {1}},
-      {"3, then Space", {vk::Digit0 + 3, vk::Space}, {Stage3 - 1500, Stage3}, 1, 1, {1, 0}},
-      {"3, then Escape", {vk::Digit0 + 3, vk::Escape}, {Stage3 - 1500, Stage3}, 1, 1, {1, 0}},
-      {"3, then Home", {vk::Digit0 + 3, vk::Home}, {Stage3 - 1500, 0}, 1, 1, {1, 0}},
+      {"key 3 held down", {vk::Digit0 + 3, vk::Digit0 + 3, vk::Digit0 + 3}, {Stage3 - 1500, Stage3 - 1500, Stage3 - 1500}, 1, 0, {1}, {"Stage 3"}},
+      {"3, then 7", {vk::Digit0 + 3, vk::Digit0 + 7}, {Stage3 - 1500, Stage7 - 1500}, 1, 0, {1}, {"Stage 7"}},
+      {"3, then Enter", {vk::Digit0 + 3, vk::Return}, {Stage3 - 1500, ExitSegment3 - 1500}, 1, 0, {1}, {}},
+      {"3, then Space", {vk::Digit0 + 3, vk::Space}, {Stage3 - 1500, Stage3}, 1, 1, {1, 0}, {"Stage 3"}},
+      {"3, then Escape", {vk::Digit0 + 3, vk::Escape}, {Stage3 - 1500, Stage3}, 1, 1, {1, 0}, {"Stage 3"}},
+      {"3, then Home", {vk::Digit0 + 3, vk::Home}, {Stage3 - 1500, 0}, 1, 1, {1, 0}, {"0:00:00 / 1:12:36"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -303,7 +308,15 @@ TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
     if (c.uncovers > 0) {
       const auto uncover = std::find(Journal.begin(), Journal.end(), "uncover");
       EXPECT_EQ(std::count(Journal.begin(), uncover, "set_time"), static_cast<long>(c.seeks.size()));
+    } else {
+      EXPECT_TRUE(fakevlc::CallsNamed("marquee_string").empty()) << "said under the cover";
+      Reports(Playback.RunUpTarget);
+      HoldPointDue();
+      ASSERT_FALSE(RunningUp());
     }
+    Names said;
+    for (const fakevlc::Call& call : fakevlc::CallsNamed("marquee_string")) said.push_back(call.text);
+    EXPECT_EQ(said, c.said);
   }
 }
 

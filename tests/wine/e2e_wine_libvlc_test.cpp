@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <regex>
+#include <thread>
 
 #include "e2e_containers.h"
 #include "e2e_copy_speeds.h"
@@ -123,26 +124,41 @@ class WineLibVlc : public EndToEnd, public ::testing::WithParamInterface<Build> 
     for (const char* key : keys) Press(key);
   }
 
-  // The text drawn in the top right quarter of the picture, below the time
-  // code, once something is drawn there after the key; an earlier text is
-  // let go first, so that it is not read as this one.
-  std::string PressAndRead(const char* key) {
-    const Rect corner{panel_.x + panel_.width / 2, panel_.y + panel_.height / 15 + 2, panel_.width / 2,
-                      panel_.height / 4};
+  // The top right quarter of the picture, below the time code: where the
+  // program's texts are drawn.
+  Rect Corner() const {
+    return {panel_.x + panel_.width / 2, panel_.y + panel_.height / 15 + 2, panel_.width / 2, panel_.height / 4};
+  }
+  // The text drawn in the corner, once something is drawn there after the key; an earlier text is
+  // let go first, so that it is not read as this one. For a key that jumps,
+  // the frame the text comes with is the first one read with it that lies
+  // outside the second from the frame before the key: the text is set at the
+  // key, and on a loaded machine it was once drawn on the picture before it
+  // for a moment (frame 100, then stage 3's).
+  std::string PressAndRead(const char* key, bool jumps = false) {
+    const Rect corner = Corner();
     const auto bright = [&] {
       const auto screen = x_->Grab(corner);
       return std::count_if(screen.luma.begin(), screen.luma.end(), [](unsigned char l) { return l > 200; }) > 20;
     };
     WaitFor([&] { return !bright(); }, 5s);
-    std::string text;
     frameBeforeKey_ = ReadTimecode(x_->Grab(), panel_);
+    const auto beforeTheJump = [&](int64_t t) {
+      return jumps && frameBeforeKey_ && t >= *frameBeforeKey_ && t < *frameBeforeKey_ + 1000;
+    };
     Press(key);
     frameWhenShown_.reset();
+    // The frame the text came with first, at once: OCR can take seconds on a loaded machine.
     WaitFor(
         [&] {
           if (!bright()) return false;
-          // The frame the text came with: read at once, as OCR can take seconds on a loaded machine.
-          if (!frameWhenShown_) frameWhenShown_ = ReadTimecode(x_->Grab(), panel_);
+          frameWhenShown_ = ReadTimecode(x_->Grab(), panel_);
+          return frameWhenShown_ && !beforeTheJump(*frameWhenShown_);
+        },
+        5s, 5ms);
+    std::string text;
+    WaitFor(
+        [&] {
           text = std::regex_replace(ReadScreenText(*x_, corner, true), std::regex("\\s+"), " ");
           return !text.empty() && text != " ";
         },
@@ -178,10 +194,10 @@ TEST_P(WineLibVlc, AUtf8PathPlaysInThePanelAtItsSize) {
 
 TEST_P(WineLibVlc, StageSeekAndEnterKeysLandWhereTheySay) {
   ASSERT_TRUE(Play({Video("programme.mp4", "programme.mp4")}, Panel320x240));
-  const std::string stage = PressAndRead("3");
+  const std::string stage = PressAndRead("3", true);
   EXPECT_TRUE(ShownNear(Stage3));
   EXPECT_TRUE(Says(stage, "Stage 3")) << stage;
-  const std::string landed = PressAndRead("Right");
+  const std::string landed = PressAndRead("Right", true);
   ASSERT_TRUE(frameBeforeKey_);
   // From the program's time at the key, which may lie a moment before the
   // frame read just before it: libVLC puts each picture up a little ahead
@@ -362,7 +378,7 @@ TEST_P(WineLibVlc, RightJustBeforeTheEndEndsAsTheCopysEnd) {
 }
 
 // A broadcast recording (MPEG-TS) and an AVI with B-frames: a digit key
-// lands where the container lets it, the hold before stage 7 stops on its
+// lands where the container lets it and says its stage there, the hold before stage 7 stops on its
 // frame, Enter goes by the frame on screen and the decision in time opens
 // the finale. (Windows keeps libVLC's own MPEG-PS demuxer, which seeks by
 // estimate: README, "Containers".)
@@ -379,6 +395,11 @@ TEST_P(WineLibVlc, TsAndAviCopiesLandAndHoldOnTheirFrames) {
     };
     Press("3");
     landed(Stage3);
+    // The stage is still said most of its time after the landing: none of
+    // it was spent under a run-up's cover.
+    std::this_thread::sleep_for(900ms);
+    const std::string stage = ReadScreenText(*x_, Corner(), true);
+    EXPECT_TRUE(Says(stage, "Stage 3")) << "0.9 s after the landing: " << stage;
     Press({"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"});  // about 6 s before the hold
     const std::optional<int64_t> held = Held(20s, HoldBeforeStage7 - 2000);
     EXPECT_EQ(held.value_or(-1), FrameAt(HoldBeforeStage7));

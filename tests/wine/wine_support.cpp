@@ -36,7 +36,20 @@ std::string WhyNo32BitWine() {
 
 int RegisterVlc(const std::filesystem::path& prefix, int bits, const std::string& windowsFolder) {
   const std::string key = "'HKLM\\SOFTWARE\\VideoLAN\\VLC'", view = " /reg:" + std::to_string(bits);
-  return windowsFolder.empty()
-             ? WineIn(prefix, "reg delete " + key + " /f" + view)
-             : WineIn(prefix, "reg add " + key + " /v InstallDir /t REG_SZ /d '" + windowsFolder + "' /f" + view);
+  const std::string command = windowsFolder.empty()
+                                  ? "reg delete " + key + " /f" + view
+                                  : "reg add " + key + " /v InstallDir /t REG_SZ /d '" + windowsFolder + "' /f" + view;
+  // Once, in a whole run of the suite, reg failed at a test's start right
+  // after the last test had ended its prefix's wineserver, and said nothing
+  // we kept. Now what wine says is shown, and reg is given one more try once
+  // any server of the prefix has gone; a registration that cannot be made
+  // still fails.
+  std::string said;
+  int status = InPrefix(prefix, "( '" WINE_RUN "' " + command + " 2>&1 )", &said);
+  if (status != 0 && !windowsFolder.empty()) {
+    std::fprintf(stderr, "%s: exit status %d, wine said: %s\n", command.c_str(), status, said.c_str());
+    EndWine(prefix);
+    status = WineIn(prefix, command);
+  }
+  return status;
 }
