@@ -207,7 +207,9 @@ TEST_F(StorageFaultsTest, ASeekPointTheStorageHoldsBackIsNotWaitedFor) {
   std::snprintf(Playback.VideoPath, sizeof Playback.VideoPath, "/mnt/share/Tessovar.vob");
   recshell::setup.fileStart = PsHead(std::vector<PsGroup>(40, {12, 2}), 3000);
   PlanPsSeekPoints(recshell::setup.fileStart);
-  EXPECT_GE(PsSeekPointBefore(5000), 0) << "found at once";
+  const int64_t at5s = PsSeekPointBefore(5000);
+  EXPECT_GT(at5s, 0) << "found at once";
+  EXPECT_GT(PsSeekPointBefore(9000), at5s) << "a later time lies further on in the copy";
   static std::atomic<bool> held;
   held = false;
   recshell::setup.onReadFile = [] {
