@@ -9,9 +9,9 @@ std::string WindowsPath(const std::filesystem::path& path) {
   return windows;
 }
 
-int InPrefix(const std::filesystem::path& prefix, const std::string& command, std::string* output) {
+int InPrefix(const std::filesystem::path& prefix, const std::string& command, std::string* output, bool withErrors) {
   const std::string line = "WINEPREFIX='" + prefix.string() + "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' " +
-                           command + " 2>/dev/null";
+                           command + (withErrors ? " 2>&1" : " 2>/dev/null");
   FILE* pipe = popen(line.c_str(), "r");
   if (!pipe) return -1;
   char buffer[4096];
@@ -45,7 +45,7 @@ int RegisterVlc(const std::filesystem::path& prefix, int bits, const std::string
   // any server of the prefix has gone; a registration that cannot be made
   // still fails.
   std::string said;
-  int status = InPrefix(prefix, "( '" WINE_RUN "' " + command + " 2>&1 )", &said);
+  int status = InPrefix(prefix, "'" WINE_RUN "' " + command, &said, true);
   if (status != 0 && !windowsFolder.empty()) {
     std::fprintf(stderr, "%s: exit status %d, wine said: %s\n", command.c_str(), status, said.c_str());
     EndWine(prefix);

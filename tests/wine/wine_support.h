@@ -11,8 +11,10 @@
 std::string WindowsPath(const std::filesystem::path& path);
 
 // A command with the prefix's environment, quietly; its exit status, and
-// what it wrote to standard output when asked.
-int InPrefix(const std::filesystem::path& prefix, const std::string& command, std::string* output = nullptr);
+// what it wrote to standard output when asked (withErrors: and to standard
+// error).
+int InPrefix(const std::filesystem::path& prefix, const std::string& command, std::string* output = nullptr,
+             bool withErrors = false);
 // A Windows program (reg, for one) through tools/wine_run.sh in the prefix.
 int WineIn(const std::filesystem::path& prefix, const std::string& command, std::string* output = nullptr);
 
