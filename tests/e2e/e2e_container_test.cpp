@@ -82,12 +82,8 @@ TEST_P(ContainerEndToEnd, AJumpShowsNothingOfItsWayToTheTarget) {
 // from there: where the jump runs up out of sight, none of it is spent
 // under the cover.
 TEST_P(ContainerEndToEnd, AJumpsTextShowsWithItsTarget) {
-  const Rect corner{video_.x + video_.width / 2, video_.y + video_.height / 15 + 2, video_.width / 2,
-                    video_.height / 4};
-  const auto lit = [&] {
-    const auto screen = x_->Grab(corner);
-    return std::count_if(screen.luma.begin(), screen.luma.end(), [](unsigned char l) { return l > 200; }) > 20;
-  };
+  const Rect corner = TextCorner(video_);
+  const auto lit = [&] { return TextDrawn(corner); };
   ASSERT_FALSE(lit()) << "a text before the key";
   x_->PressKeysym("3");
   ASSERT_TRUE(WaitForFrame(video_, [&](int64_t t) { return t >= Stage3 - 60000; }));

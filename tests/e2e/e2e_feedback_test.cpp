@@ -18,16 +18,8 @@ class FeedbackEndToEnd : public EndToEnd {
     ASSERT_TRUE(WaitForFrame(video_, [](int64_t) { return true; })) << "no first frame";
     x_->Focus(form_);
   }
-  // The top right quarter of the picture, below the time code strip.
-  Rect Corner() const {
-    return {video_.x + video_.width / 2, video_.y + video_.height / 15 + 2, video_.width / 2,
-            video_.height / 4};
-  }
-  int BrightPixels() {
-    const auto screen = x_->Grab(Corner());
-    return static_cast<int>(std::count_if(screen.luma.begin(), screen.luma.end(),
-                                          [](unsigned char l) { return l > 200; }));
-  }
+  Rect Corner() const { return TextCorner(video_); }
+  int BrightPixels() { return EndToEnd::BrightPixels(Corner()); }
   // Presses key and, once the corner has changed (a text replaced by
   // another is redrawn a moment after the key), reads it until its text
   // says pattern.
@@ -36,7 +28,7 @@ class FeedbackEndToEnd : public EndToEnd {
     x_->PressKeysym(key);
     pressed_ = std::chrono::steady_clock::now();
     std::string text = "(nothing appeared)";
-    if (WaitFor([&] { return BrightPixels() > 20 && x_->Grab(Corner()).luma != before; }, 2s, 10ms))
+    if (WaitFor([&] { return TextDrawn(Corner()) && x_->Grab(Corner()).luma != before; }, 2s, 10ms))
       WaitFor([&] { return Says(text = ReadScreenText(*x_, Corner(), true), pattern); }, 2s, 10ms);
     EXPECT_TRUE(Says(text, pattern)) << key << " showed " << text;
   }
@@ -46,7 +38,7 @@ class FeedbackEndToEnd : public EndToEnd {
     if (!WaitFor([&] { return BrightPixels() == 0; }, 5s)) return -1;
     x_->PressKeysym(key);
     pressed_ = std::chrono::steady_clock::now();
-    if (!WaitFor([&] { return BrightPixels() > 20; }, 2s, 10ms)) return -1;
+    if (!WaitFor([&] { return TextDrawn(Corner()); }, 2s, 10ms)) return -1;
     return SecondsUntilGone();
   }
   // Seconds from the last press until the text has gone from the corner, or -1.

@@ -65,9 +65,7 @@ class SubtitlesEndToEnd : public EndToEnd {
   // The subtitle text in the lower part of the picture, as read; "" for none.
   std::string Subtitle() {
     const Rect lower{video_.x, video_.y + video_.height * 2 / 3, video_.width, video_.height / 3};
-    const auto screen = x_->Grab(lower);
-    const bool bright = std::any_of(screen.luma.begin(), screen.luma.end(), [](unsigned char l) { return l > 200; });
-    if (!bright) return "";
+    if (BrightPixels(lower) == 0) return "";
     return std::regex_replace(ReadScreenText(*x_, lower, true), std::regex("\\s+"), " ");
   }
   // After key, waits until the subtitle says pattern (or, for "", shows none).

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -61,6 +62,20 @@ class EndToEnd : public ::testing::Test {
       if (x_->Viewable(child)) return child;
     return 0;
   }
+
+  // Where the program draws its texts on the picture: the top right quarter,
+  // below the time code strip.
+  static Rect TextCorner(const Rect& video) {
+    return {video.x + video.width / 2, video.y + video.height / 15 + 2, video.width / 2, video.height / 4};
+  }
+  // The pixels bright enough to be a text's (the test videos' corners are dark).
+  int BrightPixels(const Rect& area) {
+    const auto screen = x_->Grab(area);
+    return static_cast<int>(
+        std::count_if(screen.luma.begin(), screen.luma.end(), [](unsigned char l) { return l > 200; }));
+  }
+  // Whether a text is drawn there: more than a stray bright pixel or two.
+  bool TextDrawn(const Rect& area) { return BrightPixels(area) > 20; }
 
   // Waits for a frame whose time code satisfies accept; returns the last one read.
   std::optional<int64_t> WaitForFrame(const Rect& video, const std::function<bool(int64_t)>& accept,

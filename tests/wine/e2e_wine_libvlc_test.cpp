@@ -124,11 +124,7 @@ class WineLibVlc : public EndToEnd, public ::testing::WithParamInterface<Build> 
     for (const char* key : keys) Press(key);
   }
 
-  // The top right quarter of the picture, below the time code: where the
-  // program's texts are drawn.
-  Rect Corner() const {
-    return {panel_.x + panel_.width / 2, panel_.y + panel_.height / 15 + 2, panel_.width / 2, panel_.height / 4};
-  }
+  Rect Corner() const { return TextCorner(panel_); }
   // The text drawn in the corner, once something is drawn there after the key; an earlier text is
   // let go first, so that it is not read as this one. For a key that jumps,
   // the frame the text comes with is the first one read with it that lies
@@ -137,10 +133,7 @@ class WineLibVlc : public EndToEnd, public ::testing::WithParamInterface<Build> 
   // for a moment (frame 100, then stage 3's).
   std::string PressAndRead(const char* key, bool jumps = false) {
     const Rect corner = Corner();
-    const auto bright = [&] {
-      const auto screen = x_->Grab(corner);
-      return std::count_if(screen.luma.begin(), screen.luma.end(), [](unsigned char l) { return l > 200; }) > 20;
-    };
+    const auto bright = [&] { return TextDrawn(corner); };
     WaitFor([&] { return !bright(); }, 5s);
     frameBeforeKey_ = ReadTimecode(x_->Grab(), panel_);
     const auto beforeTheJump = [&](int64_t t) {
