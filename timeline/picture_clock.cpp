@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <iterator>
 #include <mutex>
 
 #include "playback_state.h"
@@ -18,6 +20,21 @@ constexpr int64_t HeldConfirmMs = 500;
 // counts only once a new time has come after it, or once this long has
 // passed without one.
 constexpr int64_t LandingGraceUs = 5000 * 1000;
+// libVLC for Windows (3.0.14) reports where a seek landed over and over
+// while it fills up after it, and a seek asked for meanwhile is done only
+// after that: under wine, keys 120-250 ms apart were followed by reports of
+// the earlier key's target less 10 ms, up to 1.4 s after the next key. So
+// within StaleWindowUs of a seek, a report from StaleBackMs before to
+// StaleAheadMs after where libVLC was when the seek was asked for (and
+// further than that from where it went) is taken for one of those.
+constexpr int64_t StaleBackMs = 100;
+constexpr int64_t StaleAheadMs = 1000;
+constexpr int64_t StaleWindowUs = 3000 * 1000;
+
+struct SeekOrigin {
+  int64_t reported = 0;  // when the seek was asked for: libVLC's last time, or the last seek's target
+  int64_t clockUs = -1;  // when it was asked for; -1: none
+};
 
 struct Anchor {
   int64_t time = 0;      // file time, ms
@@ -30,6 +47,10 @@ struct Anchor {
   int64_t movedClockUs = 0;  // when the time last changed, or the picture set off
   int64_t graceUntilUs = 0;  // after a seek or going on: no stand counts before this, or before a new time
   int64_t echo = -1;     // the program's last seek target, until libVLC reports another time
+  // Where the latest seeks left from: a burst of keys seeks several times
+  // before libVLC has done the first.
+  SeekOrigin origins[8];
+  std::size_t nextOrigin = 0;
 };
 
 float lastRate = 1.0f;  // GUI thread only
@@ -52,6 +73,20 @@ int64_t TimeAt(const Anchor& a, int64_t clockUs, float rate) {
   return a.time + static_cast<int64_t>(static_cast<double>(elapsedUs) * rate / 1000.0);
 }
 
+int64_t Distance(int64_t a, int64_t b) { return a > b ? a - b : b - a; }
+
+// Whether a report, under guard, is from before the latest seeks (above).
+bool FromBeforeASeek(const Anchor& a, int64_t reported, int64_t now) {
+  if (a.echo < 0 || Distance(reported, a.echo) <= StaleAheadMs) return false;
+  for (const SeekOrigin& origin : a.origins) {
+    if (origin.clockUs >= 0 && now - origin.clockUs < StaleWindowUs && reported >= origin.reported - StaleBackMs &&
+        reported <= origin.reported + StaleAheadMs) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The picture's time for a time libVLC reported, under guard.
 int64_t PictureTimeOf(Anchor& a, int64_t reported) {
   if (reported < 0 || reported == a.echo) return reported;  // no time, or the program's own
@@ -65,6 +100,7 @@ void TakeUpEvent(const libvlc_event_t* event) {
   ++anchor.events;
   switch (event->type) {
     case libvlc_MediaPlayerTimeChanged:
+      if (FromBeforeASeek(anchor, event->u.media_player_time_changed.new_time, now)) break;
       if (event->u.media_player_time_changed.new_time != anchor.reported) {
         anchor.movedClockUs = now;
         anchor.graceUntilUs = 0;
@@ -151,7 +187,7 @@ int64_t PictureUnderCover() {
     // An event that came while get_time ran is newer than what it returned.
     if (anchor.held) {
       anchor.reported = reported;
-    } else if (anchor.events == eventsBefore && reported != anchor.reported) {
+    } else if (anchor.events == eventsBefore && reported != anchor.reported && !FromBeforeASeek(anchor, reported, now)) {
       anchor.reported = reported;
       anchor.time = PictureTimeOf(anchor, reported);
       anchor.clockUs = anchor.movedClockUs = now;
@@ -200,6 +236,8 @@ void PictureSeeked(int64_t target) {
   lastSeek = target;
   const int64_t now = libvlc_clock();
   std::lock_guard<std::mutex> lock(guard);
+  anchor.origins[anchor.nextOrigin] = {anchor.reported, now};
+  anchor.nextOrigin = (anchor.nextOrigin + 1) % std::size(anchor.origins);
   anchor.time = anchor.reported = anchor.echo = target;
   anchor.clockUs = anchor.movedClockUs = now;
   anchor.graceUntilUs = now + LandingGraceUs;

@@ -121,6 +121,7 @@ TEST_F(CopySpeedTest, DigitAndEnterKeysGoToTheScaledPositions) {
   EXPECT_EQ(fakevlc::CallsNamed("set_time").back().arg, 768529);
   // Enter 1 ms before and at the scaled end of exit window 1 (406406).
   for (const auto& [time, exit] : {std::pair{406405, 3465746}, {406406, 3550230}}) {
+    LastSeekLanded();
     fakevlc::script.time = time;
     RunKeyCommand(vk::Return);
     EXPECT_EQ(fakevlc::CallsNamed("set_time").back().arg, exit) << time;

@@ -23,6 +23,7 @@ class KeysTest : public FreshState {
   }
   // Press key with the player at time now; returns the seek target, or -1 for none.
   int64_t SeekAfter(uint16_t key, int64_t now) {
+    LastSeekLanded();
     fakevlc::script.time = now;
     fakevlc::calls.clear();
     RunKeyCommand(key);
@@ -219,6 +220,7 @@ TEST_F(KeysTest, TextsWithPercentSignsShowAsTheyAre) {
 // Enter's exits are the programme's own moments and say nothing.
 TEST_F(KeysTest, SeeksSayWhereTheyLanded) {
   auto shown = [](uint16_t key, int64_t now) {
+    LastSeekLanded();
     fakevlc::script.time = now;
     fakevlc::calls.clear();
     RunKeyCommand(key);
@@ -239,6 +241,26 @@ TEST_F(KeysTest, SeeksSayWhereTheyLanded) {
       {vk::Return, 500000, "(nothing)"},
   };
   for (const auto& c : cases) EXPECT_EQ(shown(c.key, c.now), c.text) << c.key << " at " << c.now;
+}
+
+// Keys sent one after another: libVLC reports each earlier seek's landing
+// while the next seek is on its way, and each step still counts from the last.
+TEST_F(KeysTest, KeysInQuickSuccessionAddUpOverLandingsOfEarlierSeeks) {
+  const auto reports = [](int64_t t) {
+    fakevlc::script.time = t;
+    fakevlc::Fire(libvlc_MediaPlayerTimeChanged, t);
+  };
+  const int64_t stage6 = programme::StageStarts[5];
+  fakevlc::calls.clear();
+  RunKeyCommand(vk::Digit0 + 6);
+  RunKeyCommand(vk::Prior);
+  reports(stage6 - 10);
+  RunKeyCommand(vk::Up);
+  reports(stage6 + 600000 - 10);
+  RunKeyCommand(vk::Right);
+  std::vector<int64_t> seeks;
+  for (const auto& call : fakevlc::CallsNamed("set_time")) seeks.push_back(call.arg);
+  EXPECT_EQ(seeks, (std::vector<int64_t>{stage6, stage6 + 600000, stage6 + 660000, stage6 + 670000}));
 }
 
 TEST_F(KeysTest, SeekTextsCountFromTheProgrammesStart) {

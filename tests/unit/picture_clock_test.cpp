@@ -149,6 +149,53 @@ TEST_F(PictureClockTest, TakesUpASeekAtOnce) {
   EXPECT_EQ(PictureTime(), 7000);
 }
 
+// Keys in quick succession: libVLC reports an earlier seek's landing, over
+// and over, after the next seek was asked for. Such a report is not where
+// the picture goes; a report near the latest target, far from every earlier
+// one, or long after, is.
+TEST_F(PictureClockTest, ALandingOfAnEarlierSeekInABurstIsNotTakenUp) {
+  const struct {
+    const char* name;
+    std::vector<int64_t> seeks;  // in order, 250 ms apart; the last is the target
+    int64_t laterMs;             // from the last seek to the report
+    int64_t report;              // as an event, or read back with no event
+    bool taken;
+  } cases[] = {
+      {"the first seek's landing", {2016537, 2616537}, 10, 2016527, false},
+      {"the second of three", {2016537, 2616537, 2676537}, 10, 2616527, false},
+      {"the first of three, 1.4 s on", {2016537, 2616537, 2676537}, 1400, 2016527, false},
+      {"the picture before the burst, played on", {2016537}, 10, 1300, false},
+      {"the latest seek's landing", {2016537, 2616537}, 10, 2616527, true},
+      {"near the latest and an earlier one", {50000, 50500}, 10, 49990, true},
+      {"a landing far from all of them (MPEG-PS)", {2016537, 2616537}, 10, 2625000, true},
+      {"a jump's landing before where an earlier one landed (a run-up again)", {2000000, 2003000}, 10, 1999000,
+       true},
+      {"the first seek's landing, 3 s after the last", {2016537, 2616537}, 3000, 2016527, true},
+  };
+  for (const bool asEvent : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (asEvent ? ", its event" : ", read back"));
+      FreshState::SetUp();
+      Programme();
+      Step(1000);
+      for (std::size_t i = 0; i < c.seeks.size(); ++i) {
+        if (i > 0) After(250);
+        fakevlc::script.time = c.seeks[i];
+        PictureSeeked(c.seeks[i]);
+      }
+      After(c.laterMs);
+      if (asEvent) {
+        Step(c.report);
+      } else {
+        fakevlc::script.time = c.report;
+      }
+      const int64_t underway = std::min<int64_t>(c.laterMs, 600);  // a stand is not run ahead of for long
+      EXPECT_EQ(PictureTime(), c.taken ? c.report : c.seeks.back() + underway);
+      EXPECT_EQ(PictureLanded(), c.taken);
+    }
+  }
+}
+
 TEST_F(PictureClockTest, AHoldKeepsItsFrameOverStaleStepsAndUntilConfirmed) {
   Step(70000);
   After(190);

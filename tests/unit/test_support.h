@@ -32,6 +32,11 @@ inline void PlayProgramme(libvlc_media_player_t* player, int32_t offset = 0) {
   fakevlc::Fire(libvlc_MediaPlayerPlaying);
 }
 
+// libVLC has done the program's last seek and played on a step from where
+// it landed: what it reports next is where the picture is, not a report of
+// where it was before that seek.
+inline void LastSeekLanded() { fakevlc::Fire(libvlc_MediaPlayerTimeChanged, fakevlc::script.time + 250); }
+
 // Each test starts from a fresh program state, fake player and recorder.
 class FreshState : public ::testing::Test {
  protected:

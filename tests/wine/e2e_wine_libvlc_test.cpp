@@ -201,17 +201,28 @@ TEST_P(WineLibVlc, StageSeekAndEnterKeysLandWhereTheySay) {
   EXPECT_TRUE(Near(ExitSegment3)) << "Enter in stage 3: exit segment 3";
 }
 
+// The keys to the hold sent at once, then at a viewer's pace: libVLC for
+// Windows does a seek only once it has filled up after the last one, and
+// meanwhile reports where that one landed; each step still counts from the
+// step before.
 TEST_P(WineLibVlc, PlaybackHoldsOnTheHoldPointsFrameAndSpaceGoesOn) {
   ASSERT_TRUE(Play({Video("programme.mp4", "programme.mp4")}, Panel320x240));
-  // Stage 6, then 10 min, 3 min and 30 s on: about 6 s before the hold.
-  Press({"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"});
-  ASSERT_TRUE(Near(Stage6 + 600000 + 180000 + 30000));
-  const std::optional<int64_t> held = Held(15s, HoldBeforeStage7 - 2000);
-  ASSERT_TRUE(held) << "did not hold";
-  EXPECT_GE(*held, HoldBeforeStage7 - FrameMs);
-  EXPECT_LE(*held, HoldBeforeStage7 + FrameMs) << "overshot the hold point";
-  Press("space");
-  EXPECT_TRUE(Near(*held + 500, 3000)) << "Space did not go on";
+  for (const auto gap : {0ms, 200ms}) {
+    SCOPED_TRACE(gap.count());
+    // Stage 6, then 10 min, 3 min and 30 s on: about 6 s before the hold.
+    const auto keys = {"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"};
+    for (const char* key : keys) {
+      Press(key);
+      std::this_thread::sleep_for(gap);
+    }
+    ASSERT_TRUE(Near(Stage6 + 600000 + 180000 + 30000 + static_cast<int64_t>(keys.size() - 1) * gap.count()));
+    const std::optional<int64_t> held = Held(15s, HoldBeforeStage7 - 2000);
+    ASSERT_TRUE(held) << "did not hold";
+    EXPECT_GE(*held, HoldBeforeStage7 - FrameMs);
+    EXPECT_LE(*held, HoldBeforeStage7 + FrameMs) << "overshot the hold point";
+    Press("space");
+    EXPECT_TRUE(Near(*held + 500, 3000)) << "Space did not go on";
+  }
 }
 
 TEST_P(WineLibVlc, TheFinaleGateHoldsWithoutTheDecisionAndOpensWithIt) {
