@@ -26,19 +26,17 @@ int64_t PsSeekPointBefore(int64_t ms) {
   if (!OriginTicks || length <= 0 || ms <= 0) return -1;
   const std::string path = Playback.VideoPath;
   const int64_t origin = *OriginTicks;
-  // The offset and the size, as "offset size": the search runs on a thread of its own.
+  // libVLC seeks its time t to t / length of the copy's bytes. The search
+  // runs on a thread of its own, and answers that time as text.
   const std::string answer = AnswerWithinBound(
-      [path, origin, ms] {
+      [path, origin, ms, length] {
         const int64_t size = ShellFileSize(path.c_str());
         const auto offset = OffsetBeforeTime(
             [&](int64_t at) { return ShellReadFileAt(path.c_str(), at, BlockBytes); }, size, origin, ms);
-        return offset && size > 0 ? std::to_string(*offset) + " " + std::to_string(size) : std::string();
+        if (!offset || size <= 0) return std::string();
+        const double share = static_cast<double>(*offset) / static_cast<double>(size);
+        return std::to_string(static_cast<int64_t>(share * static_cast<double>(length)));
       },
       BoundMs);
-  if (answer.empty()) return -1;
-  char* rest = nullptr;
-  const long long offset = std::strtoll(answer.c_str(), &rest, 10);
-  const long long size = std::strtoll(rest, nullptr, 10);
-  // libVLC seeks its time t to t / length of the copy's bytes.
-  return size > 0 ? static_cast<int64_t>(static_cast<double>(offset) * static_cast<double>(length) / static_cast<double>(size)) : -1;
+  return answer.empty() ? -1 : std::strtoll(answer.c_str(), nullptr, 10);
 }

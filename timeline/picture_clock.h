@@ -33,6 +33,13 @@ struct libvlc_media_player_t;
 // events have not brought yet is taken up at once. So while libvlc_clock()
 // stands still the clock reads exactly what the player reports.
 //
+// libVLC for Windows (3.0.14, under wine) does a seek only once it has
+// filled up after the one before, and meanwhile reports that one's landing
+// (its target less 10 ms), over and over: keys 200 ms apart each counted
+// from an earlier key's target and lost their steps. So for a while after a
+// seek, a report from about where libVLC was when the seek was asked for is
+// not taken up (picture_clock.cpp).
+//
 // In the benchmark (800x600, 25 fps, llvmpipe) a pause sent when a hold
 // point's frame was due still let the frame after it show, about 45 ms
 // later: the video output prepares a picture ahead. The watcher sends its
