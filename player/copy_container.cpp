@@ -217,31 +217,27 @@ std::vector<int64_t> KeyframeTicks(const std::vector<Picture>& pictures, int64_t
 
 }  // namespace
 
+std::optional<int64_t> EarliestVideoTicks(const std::string& head) {
+  std::optional<int64_t> earliest;
+  std::vector<Stamp> stamps;
+  VideoOf(head, stamps);
+  int looked = 0;
+  for (const Stamp& stamp : stamps) {
+    if (!stamp.ticks) continue;
+    earliest = earliest ? std::min(*earliest, *stamp.ticks) : *stamp.ticks;
+    if (++looked == VideoHeadersLooked) break;
+  }
+  return earliest;
+}
+
 int64_t PackClockLead(const std::string& s) {
   if (!StartCode(s, 0) || At(s, 3) != 0xBA || s.size() < 10 || (At(s, 4) >> 6) != 1) return 0;
   const int64_t base = (static_cast<int64_t>(At(s, 4) >> 3 & 7) << 30) | (static_cast<int64_t>(At(s, 4) & 3) << 28) |
                        (static_cast<int64_t>(At(s, 5)) << 20) | (static_cast<int64_t>(At(s, 6) >> 3) << 15) |
                        (static_cast<int64_t>(At(s, 6) & 3) << 13) | (static_cast<int64_t>(At(s, 7)) << 5) |
                        (At(s, 8) >> 3);
-  std::optional<int64_t> picture;
-  int videoHeaders = 0;
-  for (std::size_t i = 0; i + 14 < s.size() && videoHeaders < VideoHeadersLooked; ++i) {
-    if (!StartCode(s, i) || !VideoStream(At(s, i + 3))) continue;
-    if (const auto pts = PesPts(s, i)) {
-      picture = picture ? std::min(*picture, *pts) : *pts;
-      ++videoHeaders;
-    }
-  }
-  return Lead(picture, base / Ticks90kHzPerMs);
-}
-
-std::optional<int64_t> EarliestVideoTicks(const std::string& head) {
-  std::optional<int64_t> earliest;
-  std::vector<Stamp> stamps;
-  VideoOf(head, stamps);
-  for (const Stamp& stamp : stamps)
-    if (stamp.ticks) earliest = earliest ? std::min(*earliest, *stamp.ticks) : *stamp.ticks;
-  return earliest;
+  const auto picture = EarliestVideoTicks(s);
+  return Lead(picture ? std::optional<int64_t>(*picture / Ticks90kHzPerMs) : std::nullopt, base / Ticks90kHzPerMs);
 }
 
 std::optional<int64_t> OffsetBeforeTime(const std::function<std::string(int64_t)>& readAt, int64_t size,

@@ -50,8 +50,9 @@ int64_t PackClockLead(const std::string& head);
 // the display order. Nothing where head holds fewer than two whole groups.
 KeyframeGrid ReadKeyframeGrid(const std::string& head);
 
-// The earliest video time stamp of an MPEG-PS head, in 90 kHz ticks: where
-// the picture's time is 0.
+// The earliest of an MPEG-PS head's first video time stamps (as many as the
+// reordering of the first pictures takes), in 90 kHz ticks: where the
+// picture's time is 0.
 std::optional<int64_t> EarliestVideoTicks(const std::string& head);
 
 // In an MPEG-PS copy of size bytes, the last offset, to within 4 KB, after

@@ -22,8 +22,7 @@ class HoldSchedulingTest : public FreshState {
   static void After(int64_t ms) { fakevlc::script.clockUs += ms * 1000; }
   // A tick with the player reporting time (a fresh step), as in ordinary playback.
   void TickAt(int64_t time) {
-    fakevlc::script.time = time;
-    fakevlc::Fire(libvlc_MediaPlayerTimeChanged, time);
+    PlayerReports(time);
     Reset();
     WatchHoldPoints();
   }

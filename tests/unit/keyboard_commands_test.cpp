@@ -246,17 +246,13 @@ TEST_F(KeysTest, SeeksSayWhereTheyLanded) {
 // Keys sent one after another: libVLC reports each earlier seek's landing
 // while the next seek is on its way, and each step still counts from the last.
 TEST_F(KeysTest, KeysInQuickSuccessionAddUpOverLandingsOfEarlierSeeks) {
-  const auto reports = [](int64_t t) {
-    fakevlc::script.time = t;
-    fakevlc::Fire(libvlc_MediaPlayerTimeChanged, t);
-  };
   const int64_t stage6 = programme::StageStarts[5];
   fakevlc::calls.clear();
   RunKeyCommand(vk::Digit0 + 6);
   RunKeyCommand(vk::Prior);
-  reports(stage6 - 10);
+  PlayerReports(stage6 - 10);
   RunKeyCommand(vk::Up);
-  reports(stage6 + 600000 - 10);
+  PlayerReports(stage6 + 600000 - 10);
   RunKeyCommand(vk::Right);
   std::vector<int64_t> seeks;
   for (const auto& call : fakevlc::CallsNamed("set_time")) seeks.push_back(call.arg);

@@ -13,11 +13,6 @@ class PictureClockTest : public FreshState {
     Programme();  // attached, and the Playing event seen
   }
   static void After(int64_t ms) { fakevlc::script.clockUs += ms * 1000; }
-  // libVLC steps its reported time and says so with an event.
-  static void Step(int64_t time) {
-    fakevlc::script.time = time;
-    fakevlc::Fire(libvlc_MediaPlayerTimeChanged, time);
-  }
 };
 
 TEST_F(PictureClockTest, ReadsThePlayersTimeWhileTheClockStandsStill) {
@@ -29,20 +24,20 @@ TEST_F(PictureClockTest, ReadsThePlayersTimeWhileTheClockStandsStill) {
 
 TEST_F(PictureClockTest, RunsOnBetweenTheQuarterSecondSteps) {
   // The reported time steps every 250 ms; the picture moves every millisecond.
-  Step(10000);
+  PlayerReports(10000);
   for (int64_t ms : {0, 40, 130, 249}) {
     SCOPED_TRACE(ms);
     fakevlc::script.clockUs = 1000000 + ms * 1000;
     EXPECT_EQ(PictureTime(), 10000 + ms);
   }
   fakevlc::script.clockUs = 1000000 + 250 * 1000;
-  Step(10250);
+  PlayerReports(10250);
   After(100);
   EXPECT_EQ(PictureTime(), 10350);
 }
 
 TEST_F(PictureClockTest, AValueWithoutItsEventCountsFromWhenItIsFirstSeen) {
-  Step(5000);
+  PlayerReports(5000);
   After(200);
   fakevlc::script.time = 5250;  // read before its event arrived
   EXPECT_EQ(PictureTime(), 5250);
@@ -55,28 +50,28 @@ TEST_F(PictureClockTest, AValueWithoutItsEventCountsFromWhenItIsFirstSeen) {
 // seek, which is where the picture lands.
 TEST_F(PictureClockTest, TakesLibVlcsTimeLessTheCopysLead) {
   PictureClockLead(900);
-  Step(10900);
+  PlayerReports(10900);
   EXPECT_EQ(PictureTime(), 10000);
   fakevlc::script.time = 11150;  // read before its event
   EXPECT_EQ(PictureTime(), 10250);
   PictureSeeked(800551);
-  Step(800551);
+  PlayerReports(800551);
   EXPECT_EQ(PictureTime(), 800551);
   After(100);
   EXPECT_EQ(PictureTime(), 800651);
-  Step(801700);  // on from the landing, the lead back in libVLC's time
+  PlayerReports(801700);  // on from the landing, the lead back in libVLC's time
   EXPECT_EQ(PictureTime(), 800800);
-  Step(800551);  // no longer the echo
+  PlayerReports(800551);  // no longer the echo
   EXPECT_EQ(PictureTime(), 799651);
-  Step(500);  // before the first picture
+  PlayerReports(500);  // before the first picture
   EXPECT_EQ(PictureTime(), 0);
   PictureClockLead(-20);  // MPEG-PS through avformat trails the picture
-  Step(5000);
+  PlayerReports(5000);
   EXPECT_EQ(PictureTime(), 5020);
 }
 
 TEST_F(PictureClockTest, AStalledPlayerIsNotRunAheadOfForLong) {
-  Step(20000);
+  PlayerReports(20000);
   After(400);
   EXPECT_EQ(PictureTime(), 20400);
   After(5000);  // no update: buffering, a slow disk
@@ -84,7 +79,7 @@ TEST_F(PictureClockTest, AStalledPlayerIsNotRunAheadOfForLong) {
 }
 
 TEST_F(PictureClockTest, HoldsTheFrameWhilePausedAndGoesOnFromIt) {
-  Step(30000);
+  PlayerReports(30000);
   After(120);
   fakevlc::Fire(libvlc_MediaPlayerPaused);
   EXPECT_FALSE(PictureMoving());
@@ -118,7 +113,7 @@ TEST_F(PictureClockTest, AStandCountsFromTheSeekOrGoingOnOnceItsGraceIsOver) {
     SCOPED_TRACE(c.name);
     FreshState::SetUp();
     Programme();
-    Step(30000);
+    PlayerReports(30000);
     if (c.paused) fakevlc::Fire(libvlc_MediaPlayerPaused);
     PictureTime();
     After(5000);
@@ -127,14 +122,14 @@ TEST_F(PictureClockTest, AStandCountsFromTheSeekOrGoingOnOnceItsGraceIsOver) {
     EXPECT_EQ(PictureStandingMs(), 0);
     After(300);
     EXPECT_EQ(PictureStandingMs(), 5200);
-    Step(fakevlc::script.time + 250);  // a new time: the stand counts from it
+    PlayerReports(fakevlc::script.time + 250);  // a new time: the stand counts from it
     After(100);
     EXPECT_EQ(PictureStandingMs(), 100);
   }
 }
 
 TEST_F(PictureClockTest, TakesUpASeekAtOnce) {
-  Step(40000);
+  PlayerReports(40000);
   After(200);
   fakevlc::script.time = 1000;  // set_time reads back at once
   PictureSeeked(1000);
@@ -177,7 +172,7 @@ TEST_F(PictureClockTest, ALandingOfAnEarlierSeekInABurstIsNotTakenUp) {
       SCOPED_TRACE(std::string(c.name) + (asEvent ? ", its event" : ", read back"));
       FreshState::SetUp();
       Programme();
-      Step(1000);
+      PlayerReports(1000);
       for (std::size_t i = 0; i < c.seeks.size(); ++i) {
         if (i > 0) After(250);
         fakevlc::script.time = c.seeks[i];
@@ -185,7 +180,7 @@ TEST_F(PictureClockTest, ALandingOfAnEarlierSeekInABurstIsNotTakenUp) {
       }
       After(c.laterMs);
       if (asEvent) {
-        Step(c.report);
+        PlayerReports(c.report);
       } else {
         fakevlc::script.time = c.report;
       }
@@ -197,11 +192,11 @@ TEST_F(PictureClockTest, ALandingOfAnEarlierSeekInABurstIsNotTakenUp) {
 }
 
 TEST_F(PictureClockTest, AHoldKeepsItsFrameOverStaleStepsAndUntilConfirmed) {
-  Step(70000);
+  PlayerReports(70000);
   After(190);
   PictureHeld(70200);  // paused a little ahead of the frame's moment
   EXPECT_EQ(PictureTime(), 70200);
-  Step(70150);  // a step from before the pause, arriving late
+  PlayerReports(70150);  // a step from before the pause, arriving late
   fakevlc::Fire(libvlc_MediaPlayerPlaying);
   After(100);
   EXPECT_EQ(PictureTime(), 70200) << "still held: the state says playing until the pause lands";
@@ -224,7 +219,7 @@ TEST_F(PictureClockTest, EndOfPlaybackStopsIt) {
   for (libvlc_event_type_t end :
        {libvlc_MediaPlayerEndReached, libvlc_MediaPlayerStopped, libvlc_MediaPlayerEncounteredError}) {
     fakevlc::Fire(libvlc_MediaPlayerPlaying);
-    Step(50000);
+    PlayerReports(50000);
     After(100);
     fakevlc::Fire(end);
     After(400);
@@ -234,7 +229,7 @@ TEST_F(PictureClockTest, EndOfPlaybackStopsIt) {
 
 TEST_F(PictureClockTest, FollowsThePlayersRate) {
   fakevlc::script.rate = 2.0f;
-  Step(60000);
+  PlayerReports(60000);
   After(100);
   EXPECT_EQ(PictureTime(), 60200);
   EXPECT_EQ(PictureDelay(60200, 60300), 50);
@@ -246,7 +241,7 @@ TEST_F(PictureClockTest, TellsTheShellWhenThePictureMayHaveStartedOrStopped) {
   static std::vector<bool> told;
   told.clear();
   PictureClockOnMoves([] { told.push_back(PictureMoving()); });
-  Step(70000);  // a new time alone: no news
+  PlayerReports(70000);  // a new time alone: no news
   fakevlc::Fire(libvlc_MediaPlayerPaused);
   fakevlc::Fire(libvlc_MediaPlayerPlaying);
   fakevlc::Fire(libvlc_MediaPlayerEndReached);

@@ -48,11 +48,6 @@ class RunUpTest : public FreshState {
   static int Seen(const std::string& event) {
     return static_cast<int>(std::count(recshell::events.begin(), recshell::events.end(), event));
   }
-  // libVLC plays from where it was asked for: its time reported at libVLC time t.
-  static void Reports(int64_t t) {
-    fakevlc::script.time = t;
-    fakevlc::Fire(libvlc_MediaPlayerTimeChanged, t);
-  }
   static void After(int64_t ms) { fakevlc::script.clockUs += ms * 1000; }
 };
 
@@ -97,14 +92,14 @@ TEST_F(RunUpTest, TheCoverGoesOnTheTargetsFrame) {
   After(300);
   HoldPointDue();  // nothing of the run-up reported yet
   EXPECT_EQ(recshell::events.back(), "hold timer 20");
-  Reports(start + 250);  // the picture underneath is 900 ms behind
+  PlayerReports(start + 250);  // the picture underneath is 900 ms behind
   HoldPointDue();
   EXPECT_TRUE(RunningUp());
   EXPECT_EQ(PictureTime(), Stage3);
   EXPECT_EQ(recshell::events.back(), "hold timer 200") << "looks again within 200 ms";
   for (int step = 1; step <= 4; ++step) {  // libVLC's quarter-second steps
     After(250);
-    Reports(start + 250 + step * 250);
+    PlayerReports(start + 250 + step * 250);
   }
   After(240);
   fakevlc::calls.clear();
@@ -126,14 +121,14 @@ TEST_F(RunUpTest, TheCoverGoesOnTheTargetsFrame) {
 TEST_F(RunUpTest, ALandingPastTheTargetStartsAgainFromFurtherBack) {
   Copy(1000, 0);
   RunKeyCommand(vk::Digit0 + 3);
-  Reports(Stage3 + 2000);  // 2 s past
+  PlayerReports(Stage3 + 2000);  // 2 s past
   HoldPointDue();
   EXPECT_EQ(Seeks(), (std::vector<int64_t>{Stage3 - 1000, Stage3 - 3500}));
   EXPECT_TRUE(RunningUp());
-  Reports(Stage3 + 400);  // past again: once more, from 0.9 s further back
+  PlayerReports(Stage3 + 400);  // past again: once more, from 0.9 s further back
   HoldPointDue();
   EXPECT_EQ(Seeks(), (std::vector<int64_t>{Stage3 - 1000, Stage3 - 3500, Stage3 - 4400}));
-  Reports(Stage3 + 100);
+  PlayerReports(Stage3 + 100);
   HoldPointDue();
   EXPECT_FALSE(RunningUp()) << "shown where it is after two tries";
   EXPECT_EQ(Seeks().size(), 3u);
@@ -182,7 +177,7 @@ TEST_F(RunUpTest, ASeekByEstimateIsAimedBeforeTheKeyframeAndMovedByItsMiss) {
     fakevlc::calls.clear();
     RunKeyCommand(vk::Digit0 + 3);
     for (const int64_t landed : c.landings) {
-      Reports(landed);
+      PlayerReports(landed);
       HoldPointDue();
     }
     EXPECT_EQ(Seeks(), c.seeks);
@@ -191,7 +186,7 @@ TEST_F(RunUpTest, ASeekByEstimateIsAimedBeforeTheKeyframeAndMovedByItsMiss) {
   SetUp();
   PlanRunUps(1000, true, eachSecond);
   RunKeyCommand(vk::Digit0 + 3);
-  Reports(Aim + 9400);
+  PlayerReports(Aim + 9400);
   HoldPointDue();
   fakevlc::calls.clear();
   RunKeyCommand(vk::Digit0 + 3);
@@ -219,7 +214,7 @@ TEST_F(RunUpTest, ASeekFoundInTheCopyIsTakenAsItLands) {
     PictureClockLead(600);
     fakevlc::calls.clear();
     RunKeyCommand(vk::Digit0 + 3);
-    Reports(found >= 0 ? Aim - 2600 : Aim + 9400);  // either would be asked again by estimate
+    PlayerReports(found >= 0 ? Aim - 2600 : Aim + 9400);  // either would be asked again by estimate
     HoldPointDue();
     EXPECT_EQ(asked, std::vector<int64_t>{800000 - 300});
     EXPECT_EQ(Seeks(), (found >= 0 ? std::vector<int64_t>{found} : std::vector<int64_t>{Aim, Aim - 9400}));
@@ -247,7 +242,7 @@ TEST_F(RunUpTest, TheTimelineIsQuietDuringARunUp) {
     Playback.LastTime = PictureTime();
     Playback.LastSeeks = PictureSeeks();
     JumpTo(point + 500);  // the run-up plays across the point
-    Reports(point - 900);
+    PlayerReports(point - 900);
     for (int i = 0; i < 8; ++i) {
       After(150);
       fakevlc::script.time += 150;
@@ -310,7 +305,7 @@ TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
       EXPECT_EQ(std::count(Journal.begin(), uncover, "set_time"), static_cast<long>(c.seeks.size()));
     } else {
       EXPECT_TRUE(fakevlc::CallsNamed("marquee_string").empty()) << "said under the cover";
-      Reports(Playback.RunUpTarget);
+      PlayerReports(Playback.RunUpTarget);
       HoldPointDue();
       ASSERT_FALSE(RunningUp());
     }

@@ -32,6 +32,12 @@ inline void PlayProgramme(libvlc_media_player_t* player, int32_t offset = 0) {
   fakevlc::Fire(libvlc_MediaPlayerPlaying);
 }
 
+// libVLC steps its reported time to time and says so with an event.
+inline void PlayerReports(int64_t time) {
+  fakevlc::script.time = time;
+  fakevlc::Fire(libvlc_MediaPlayerTimeChanged, time);
+}
+
 // libVLC has done the program's last seek and played on a step from where
 // it landed: what it reports next is where the picture is, not a report of
 // where it was before that seek.
