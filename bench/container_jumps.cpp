@@ -27,6 +27,7 @@ struct Jump {
   int64_t target;
 };
 constexpr Jump Jumps[] = {{"3", 800551}, {"7", 2834084}};
+constexpr int64_t HoldBeforeStage7 = 2828036;
 
 int64_t FrameAt(int64_t time) { return time / FrameMs * FrameMs; }
 
@@ -74,10 +75,42 @@ void PressJumps(X11Session& x, Window focus, const Rect& video, JumpLandings& ou
     for (const Jump& jump : Jumps) MeasureJump(x, video, jump, [&](const Jump& j) { x.PressKeysym(j.key); }, out);
 }
 
+// Where each of Rounds approaches to the hold before stage 7 stops: the
+// frame that stood still for half a second once the picture was seen on
+// its way there, less the hold's frame. Each next approach goes on from the
+// hold and back 10 s while playing, as a viewer would; keys at once while
+// paused would time the jump's first picture, not the hold.
+void MeasureHolds(X11Session& x, const Rect& video, JumpLandings& out) {
+  const Rect strip{video.x, video.y, video.width, video.height / 15};
+  const auto approaching = [](int64_t t) { return t >= HoldBeforeStage7 - 12000 && t < HoldBeforeStage7 - 2000; };
+  for (const char* key : {"6", "Prior", "Up", "Up", "Up", "Right", "Right", "Right"})  // to 6 s before it
+    x.PressKeysym(key);
+  for (int i = 0; i < Rounds; ++i) {
+    std::optional<int64_t> previous, held;
+    bool onItsWay = false;
+    WaitFor([&] {
+      const auto now = ReadTimecode(x.Grab(strip), video);
+      onItsWay = onItsWay || (now && approaching(*now));
+      if (onItsWay && now && previous && *now == *previous && *now >= HoldBeforeStage7 - 2000) held = now;
+      previous = now;
+      return held.has_value();
+    }, 30s, 500ms);
+    if (!held) {
+      std::fprintf(stderr, "  %s: no hold in 30 s, last seen %lld\n", out.player.c_str(),
+                   static_cast<long long>(previous.value_or(-1)));
+      return;
+    }
+    out.holdFramesPast.push_back(static_cast<double>(*held - FrameAt(HoldBeforeStage7)) / FrameMs);
+    x.PressKeysym("space");
+    std::this_thread::sleep_for(300ms);
+    x.PressKeysym("Left");
+  }
+}
+
 std::string Extension(const std::string& copy) { return std::filesystem::path(copy).extension().string().substr(1); }
 
 JumpLandings Tessovar(const std::string& copy) {
-  JumpLandings out{Extension(copy), "tessovar", {}, {}};
+  JumpLandings out{Extension(copy), "tessovar", {}, {}, {}};
   Xvfb server;
   X11Session x;
   Program program({copy});
@@ -96,7 +129,7 @@ JumpLandings Tessovar(const std::string& copy) {
 }
 
 JumpLandings BareEmbedder(const std::string& copy) {
-  JumpLandings out{Extension(copy), "bare libVLC", {}, {}};
+  JumpLandings out{Extension(copy), "bare libVLC", {}, {}, {}};
   Xvfb server;
   X11Session x;
   Program program({copy, "--jumps"}, {}, BARE_PLAYER);
@@ -120,7 +153,7 @@ bool SendToMpv(const std::string& socketPath, const std::string& line) {
 }
 
 JumpLandings Mpv(const std::string& copy) {
-  JumpLandings out{Extension(copy), "mpv --hr-seek=yes", {}, {}};
+  JumpLandings out{Extension(copy), "mpv --hr-seek=yes", {}, {}, {}};
   const std::string socketPath = "/tmp/tessovar-bench-mpv-" + std::to_string(getpid());
   Xvfb server;
   X11Session x;
@@ -148,7 +181,7 @@ JumpLandings Mpv(const std::string& copy) {
 }  // namespace
 
 JumpLandings MeasureJumpsThrough(const Runner& runner, const std::string& copy, const std::string& path) {
-  JumpLandings out{Extension(copy), "tessovar", {}, {}};
+  JumpLandings out{Extension(copy), "tessovar", {}, {}, {}};
   {
     Xvfb server;
     X11Session x;
@@ -162,6 +195,7 @@ JumpLandings MeasureJumpsThrough(const Runner& runner, const std::string& copy, 
       std::fprintf(stderr, "  tessovar: no picture\n");
     } else {
       PressJumps(x, form, video, out);
+      MeasureHolds(x, video, out);
     }
   }
   CleanUp(runner);

@@ -13,6 +13,9 @@ struct JumpLandings {
   std::string copy, player;
   std::vector<double> framesPast;    // the first frame shown near the target, less the target's frame
   std::vector<double> keyToPictureMs;
+  // Only through a runner: the frame each approach to the hold before
+  // stage 7 stops on, less the hold's own frame.
+  std::vector<double> holdFramesPast;
 };
 
 std::vector<JumpLandings> MeasureContainerJumps(const std::vector<std::string>& copies);
@@ -21,5 +24,6 @@ struct Runner;
 // Tessovar's digit keys in one copy, the program started by runner (the
 // Windows program under wine) with the copy's path as it knows it. Wine
 // makes no X window for the panel, which shows the copy at its 320x240 in
-// the middle of the 800x600 screen.
+// the middle of the 800x600 screen. Then the hold before stage 7, approached
+// by keys as a viewer would, and from 10 s before it again.
 JumpLandings MeasureJumpsThrough(const Runner& runner, const std::string& copy, const std::string& path);

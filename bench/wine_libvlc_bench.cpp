@@ -4,7 +4,8 @@
 // ordinary playback holds on against the hold point, for the 64-bit and the
 // 32-bit program; then in each container's 10 fps test copy beside the
 // video, the frame a jump to stage 3 or 7 first shows against its target's
-// and the time from the key to it (only those with "containers"). Figures
+// and the time from the key to it, and the frame the hold before stage 7
+// stops on against its own (only those with "containers"). Figures
 // only: nothing here passes or fails.
 #include <algorithm>
 #include <cstdio>
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
       const JumpLandings j = jumps(media / ("programme." + std::string(container)));
       Row(std::string(container) + " jumps: frames from the target's", j.framesPast);
       Row(std::string(container) + " jumps: key to that frame, ms", j.keyToPictureMs);
+      Row(std::string(container) + " holds: frames from the hold's", j.holdFramesPast);
     }
   }
   EndWine(prefix);

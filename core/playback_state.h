@@ -52,6 +52,7 @@ struct PlaybackState {
   uint8_t RunningUp;                  // 1: the picture is covered while libVLC plays up to RunUpTarget
   uint8_t RunUpLanded;                // 1: the run-up's landing has been judged
   uint8_t RunUpRetries;               // times this jump started again, from further back
+  uint8_t RunUpPauses;                // 1: a pause was asked for during the run-up: it pauses on its target
   char VideoPath[200];                // the copy played, as the viewer named it
   char VlcErrorText[200];             // the libVLC step that failed
 };

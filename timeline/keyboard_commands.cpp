@@ -59,9 +59,10 @@ void SeekForwardShort() {
   SeekSaying(t + ShortStep);
 }
 
-// Pausing takes the armed hold point off; going on from a paused picture arms it again.
+// Pausing takes the armed hold point off; going on from a paused picture
+// arms it again. During a run-up it pauses on the target.
 void TogglePause() {
-  EndRunUpAtTarget();  // paused on the target, not on the run-up
+  if (RunningUp()) return PauseRunUpOnTarget(!RunUpPausesOnTarget());
   const bool goingOn = !PictureMoving();
   DisarmHoldPoint();
   libvlc_media_player_pause(Playback.VlcPlayer);
@@ -70,10 +71,12 @@ void TogglePause() {
 
 // The media keys' play and pause: each only when it changes something.
 void Play() {
+  if (RunningUp()) return PauseRunUpOnTarget(false);
   if (!PictureMoving()) TogglePause();
 }
 
 void Pause() {
+  if (RunningUp()) return PauseRunUpOnTarget(true);
   if (PictureMoving()) TogglePause();
 }
 

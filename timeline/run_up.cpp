@@ -115,7 +115,13 @@ void Uncover() {
   // Ordinary playback from here on: no crossing from before the jump.
   Playback.LastTime = PictureTime();
   Playback.LastSeeks = PictureSeeks();
-  ArmHoldPoint(Playback.LastTime);
+  if (Playback.RunUpPauses) {
+    Playback.RunUpPauses = 0;
+    DisarmHoldPoint();
+    libvlc_media_player_set_pause(Playback.VlcPlayer, 1);
+  } else {
+    ArmHoldPoint(Playback.LastTime);
+  }
 }
 
 }  // namespace
@@ -130,6 +136,10 @@ void PlanRunUps(int64_t ms, bool byEstimate, KeyframeGrid keyframes, int64_t (*s
 }
 
 bool RunningUp() { return Playback.RunningUp == 1; }
+
+void PauseRunUpOnTarget(bool pause) { Playback.RunUpPauses = RunningUp() && pause; }
+
+bool RunUpPausesOnTarget() { return Playback.RunUpPauses == 1; }
 
 void JumpTo(int64_t target) {
   Playback.CoveredTextMs = 0;  // a text kept under a cover spoke of the jump this one replaces

@@ -49,6 +49,14 @@ bool RunningUp();
 // run-up always ends.
 void RunUpDue();
 
-// A pause or the programme's end during a run-up: the picture goes to the
+// A pause asked for (pause true) or taken back during a run-up. libVLC
+// shows no picture of a seek it is paused right after (the cover's black,
+// or a picture from before it, stays), so the run-up goes on out of sight
+// and pauses once the picture underneath is on its target. A later jump
+// under the same cover pauses on its own target.
+void PauseRunUpOnTarget(bool pause);
+bool RunUpPausesOnTarget();
+
+// The programme's end or the run-up's time bound: the picture goes to the
 // target at once, uncovered, and the sound comes back.
 void EndRunUpAtTarget();

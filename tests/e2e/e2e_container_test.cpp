@@ -104,6 +104,21 @@ TEST_P(ContainerEndToEnd, AKeyHeldDownEndsOnItsTarget) {
   ExpectLandsOn(Stage3);
 }
 
+// Space a moment after a digit key, while a run-up may still be on its way
+// to the target: the picture holds within a second of the target, not on
+// black or a picture from before the key, and Space goes on from there.
+TEST_P(ContainerEndToEnd, APauseJustAfterAJumpHoldsNearItsTarget) {
+  Press({"3"});
+  std::this_thread::sleep_for(300ms);
+  Press({"space"});
+  const std::optional<int64_t> held = Held(video_, 8s);
+  ASSERT_TRUE(held) << "no still picture";
+  EXPECT_GE(*held, FrameAt(Stage3));
+  EXPECT_LE(*held, FrameAt(Stage3) + 1000);
+  Press({"space"});
+  EXPECT_TRUE(MovesOn(video_));
+}
+
 // On each side of the bound between exit windows 2 and 3, a frame two
 // frames clear of it.
 TEST_P(ContainerEndToEnd, EnterIsJudgedByTheFrameOnScreen) {

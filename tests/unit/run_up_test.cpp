@@ -257,19 +257,21 @@ TEST_F(RunUpTest, TheTimelineIsQuietDuringARunUp) {
     fakevlc::calls.clear();
     RunKeyCommand(vk::Return);
     // Enter does what it does at the target: a jump to the exit (running
-    // up), or a decision (paused on the target), or nothing.
-    EXPECT_EQ(fakevlc::CallsNamed("pause").size(), straightPauses);
+    // up), or a decision (pausing once on the target), or nothing.
+    EXPECT_TRUE(fakevlc::CallsNamed("pause").empty());
+    EXPECT_EQ(RunUpPausesOnTarget(), straightPauses > 0);
     if (!straight.empty()) {
       EXPECT_EQ(Seeks(), std::vector<int64_t>{straight[0] - 1500}) << "Enter judged on the target";
     } else {
-      EXPECT_EQ(Seeks(), straightPauses ? std::vector<int64_t>{point + 500} : std::vector<int64_t>{});
+      EXPECT_TRUE(Seeks().empty());
     }
   }
 }
 
 // A key during a run-up: another jump replaces it under the same cover (a
-// digit key held down ends on its target); a pause shows the target at
-// once; Escape ends the programme with the sound given back. What a jump
+// digit key held down ends on its target); a pause goes on out of sight and
+// pauses on the target, and a second one takes it back; Escape ends the
+// programme with the sound given back. What a jump
 // says waits for the cover to go, and a later jump drops what the one it
 // replaced would have said.
 TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
@@ -281,11 +283,14 @@ TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
     int covers, uncovers;
     std::vector<int64_t> mutes;
     Names said;  // once the cover has gone
+    bool pausesOnTarget = false;
   } cases[] = {
       {"key 3 held down", {vk::Digit0 + 3, vk::Digit0 + 3, vk::Digit0 + 3}, {Stage3 - 1500, Stage3 - 1500, Stage3 - 1500}, 1, 0, {1}, {"Stage 3"}},
       {"3, then 7", {vk::Digit0 + 3, vk::Digit0 + 7}, {Stage3 - 1500, Stage7 - 1500}, 1, 0, {1}, {"Stage 7"}},
       {"3, then Enter", {vk::Digit0 + 3, vk::Return}, {Stage3 - 1500, ExitSegment3 - 1500}, 1, 0, {1}, {}},
-      {"3, then Space", {vk::Digit0 + 3, vk::Space}, {Stage3 - 1500, Stage3}, 1, 1, {1, 0}, {"Stage 3"}},
+      {"3, then Space", {vk::Digit0 + 3, vk::Space}, {Stage3 - 1500}, 1, 0, {1}, {"Stage 3"}, true},
+      {"3, Space, 7", {vk::Digit0 + 3, vk::Space, vk::Digit0 + 7}, {Stage3 - 1500, Stage7 - 1500}, 1, 0, {1}, {"Stage 7"}, true},
+      {"3, then Space twice", {vk::Digit0 + 3, vk::Space, vk::Space}, {Stage3 - 1500}, 1, 0, {1}, {"Stage 3"}},
       {"3, then Escape", {vk::Digit0 + 3, vk::Escape}, {Stage3 - 1500, Stage3}, 1, 1, {1, 0}, {"Stage 3"}},
       {"3, then Home", {vk::Digit0 + 3, vk::Home}, {Stage3 - 1500, 0}, 1, 1, {1, 0}, {"0:00:00 / 1:12:36"}},
   };
@@ -305,9 +310,14 @@ TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
       EXPECT_EQ(std::count(Journal.begin(), uncover, "set_time"), static_cast<long>(c.seeks.size()));
     } else {
       EXPECT_TRUE(fakevlc::CallsNamed("marquee_string").empty()) << "said under the cover";
+      EXPECT_TRUE(fakevlc::CallsNamed("pause").empty() && fakevlc::CallsNamed("set_pause").empty())
+          << "paused before the target";
       PlayerReports(Playback.RunUpTarget);
       HoldPointDue();
       ASSERT_FALSE(RunningUp());
+      EXPECT_EQ(Seen("uncover"), 1);
+      const auto pauses = fakevlc::CallsNamed("set_pause");
+      EXPECT_EQ(pauses.size() == 1 && pauses[0].arg == 1, c.pausesOnTarget);
     }
     Names said;
     for (const fakevlc::Call& call : fakevlc::CallsNamed("marquee_string")) said.push_back(call.text);

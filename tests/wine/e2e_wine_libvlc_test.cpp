@@ -449,6 +449,27 @@ TEST_P(WineLibVlc, AJumpShowsNothingOfItsWayToTheTarget) {
   }
 }
 
+// Space a moment after a digit key, during the run-up of a TS copy and of
+// a PS one (found in the copy): the picture holds within a second of the
+// target, not on black or a picture from before the key, and Space goes on.
+TEST_P(WineLibVlc, APauseJustAfterAJumpHoldsNearItsTarget) {
+  for (const char* name : {"programme.ts", "programme.mpg"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Play({Video(name, name)}, Panel320x240));
+    Press("3");
+    std::this_thread::sleep_for(300ms);
+    Press("space");
+    const std::optional<int64_t> held = Held(10s);
+    ASSERT_TRUE(held) << "no still picture";
+    EXPECT_GE(*held, FrameAt(Stage3));
+    EXPECT_LE(*held, FrameAt(Stage3) + 1000);
+    Press("space");
+    EXPECT_TRUE(Near(*held + FrameMs, 3000)) << "Space did not go on";
+    program_.reset();
+    EndWine(Prefix);
+  }
+}
+
 // Copies at another speed: the corner says so at the start, and the keys,
 // the windows, the holds and the finale land where the copy's speed puts
 // them; --speed=1 refuses such a copy with the box of a wrong length.
