@@ -143,7 +143,8 @@ bool RunUpPausesOnTarget() { return Playback.RunUpPauses == 1; }
 
 void JumpTo(int64_t target) {
   Playback.CoveredTextMs = 0;  // a text kept under a cover spoke of the jump this one replaces
-  const bool runUp = Playback.RunUpMs > 0 && target > 0 && PictureMoving();
+  const bool paused = !PictureMoving();
+  const bool runUp = Playback.RunUpMs > 0 && target > 0 && (!paused || Playback.Playing == 1);
   if (!runUp) {
     const bool wasRunningUp = RunningUp();
     PlainJump(target);  // seek first, so the uncovered panel shows no more of the run-up
@@ -160,6 +161,12 @@ void JumpTo(int64_t target) {
   Playback.RunUpShiftMs = 0;
   Playback.RunUpSinceUs = libvlc_clock();
   SeekForRunUp();
+  // A jump while paused plays its run-up out of sight too, and pauses on
+  // its target: paused, libVLC would show nothing of where it went.
+  if (paused) {
+    Playback.RunUpPauses = 1;
+    libvlc_media_player_set_pause(Playback.VlcPlayer, 0);
+  }
 }
 
 void RunUpDue() {

@@ -39,8 +39,9 @@ struct KeyframeGrid {
 // estimate seeks there first.
 void PlanRunUps(int64_t ms, bool byEstimate, KeyframeGrid keyframes = {}, int64_t (*seekPoint)(int64_t ms) = nullptr);
 
-// Every jump the program makes while playing goes through here: straight
-// to target, or through a run-up to it. A jump during a run-up replaces it.
+// Every jump the program makes goes through here: straight to target, or
+// through a run-up to it. A jump during a run-up replaces it; one made
+// while paused runs up too, and pauses on its target.
 void JumpTo(int64_t target);
 
 bool RunningUp();

@@ -106,8 +106,9 @@ TEST_P(ContainerEndToEnd, AKeyHeldDownEndsOnItsTarget) {
 
 // Space a moment after a digit key, while a run-up may still be on its way
 // to the target: the picture holds within a second of the target, not on
-// black or a picture from before the key, and Space goes on from there.
-TEST_P(ContainerEndToEnd, APauseJustAfterAJumpHoldsNearItsTarget) {
+// black or a picture from before the key. Left then, while paused: the
+// picture shows 10 s before, still paused. Space goes on from there.
+TEST_P(ContainerEndToEnd, APauseJustAfterAJumpAndAJumpWhilePausedShowTheirTargets) {
   Press({"3"});
   std::this_thread::sleep_for(300ms);
   Press({"space"});
@@ -115,6 +116,11 @@ TEST_P(ContainerEndToEnd, APauseJustAfterAJumpHoldsNearItsTarget) {
   ASSERT_TRUE(held) << "no still picture";
   EXPECT_GE(*held, FrameAt(Stage3));
   EXPECT_LE(*held, FrameAt(Stage3) + 1000);
+  Press({"Left"});
+  ASSERT_TRUE(WaitForFrame(video_, [&](int64_t t) { return t < *held - 5000; }, 8s)) << "the picture stayed";
+  const std::optional<int64_t> back = Held(video_, 8s);
+  ASSERT_TRUE(back) << "no still picture";
+  EXPECT_NEAR(*back, *held - 10000, 300) << "Left while paused";
   Press({"space"});
   EXPECT_TRUE(MovesOn(video_));
 }

@@ -52,7 +52,8 @@ class RunUpTest : public FreshState {
 };
 
 // Which jumps run up, and from where: the target less the run-up, in
-// libVLC's time, which runs the copy's lead ahead of the picture.
+// libVLC's time, which runs the copy's lead ahead of the picture. One made
+// while paused sets libVLC going under the cover, to pause on the target.
 TEST_F(RunUpTest, AJumpRunsUpWhereTheCopyLandsPastItsTargets) {
   const struct {
     const char* name;
@@ -65,7 +66,8 @@ TEST_F(RunUpTest, AJumpRunsUpWhereTheCopyLandsPastItsTargets) {
       {"TS, stage 3", 1500, 900, false, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true},
       {"PS, Right", 1000, -20, false, vk::Right, {110000 - 1000 - 20}, true},
       {"MP4: straight", 0, 0, false, vk::Digit0 + 3, {Stage3}, false},
-      {"TS while paused: straight", 1500, 900, true, vk::Digit0 + 3, {Stage3}, false},
+      {"TS while paused", 1500, 900, true, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true},
+      {"MP4 while paused: straight", 0, 0, true, vk::Digit0 + 3, {Stage3}, false},
       {"TS, Home: straight", 1500, 900, false, vk::Home, {0}, false},
   };
   for (const auto& c : cases) {
@@ -79,6 +81,11 @@ TEST_F(RunUpTest, AJumpRunsUpWhereTheCopyLandsPastItsTargets) {
     EXPECT_EQ(Seen("cover"), c.covers ? 1 : 0);
     EXPECT_EQ(Mutes(), c.covers ? std::vector<int64_t>{1} : std::vector<int64_t>{});
     EXPECT_EQ(RunningUp(), c.covers);
+    const bool goesOn = c.paused && c.covers;
+    EXPECT_EQ(RunUpPausesOnTarget(), goesOn);
+    std::vector<int64_t> setPauses;
+    for (const fakevlc::Call& call : fakevlc::CallsNamed("set_pause")) setPauses.push_back(call.arg);
+    EXPECT_EQ(setPauses, goesOn ? std::vector<int64_t>{0} : std::vector<int64_t>{});
   }
 }
 

@@ -451,8 +451,10 @@ TEST_P(WineLibVlc, AJumpShowsNothingOfItsWayToTheTarget) {
 
 // Space a moment after a digit key, during the run-up of a TS copy and of
 // a PS one (found in the copy): the picture holds within a second of the
-// target, not on black or a picture from before the key, and Space goes on.
-TEST_P(WineLibVlc, APauseJustAfterAJumpHoldsNearItsTarget) {
+// target, not on black or a picture from before the key. Left then, while
+// paused: the picture shows 10 s before, still paused (PS: not by libVLC's
+// estimate, seconds off). Space goes on from there.
+TEST_P(WineLibVlc, APauseJustAfterAJumpAndAJumpWhilePausedShowTheirTargets) {
   for (const char* name : {"programme.ts", "programme.mpg"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(Play({Video(name, name)}, Panel320x240));
@@ -463,8 +465,13 @@ TEST_P(WineLibVlc, APauseJustAfterAJumpHoldsNearItsTarget) {
     ASSERT_TRUE(held) << "no still picture";
     EXPECT_GE(*held, FrameAt(Stage3));
     EXPECT_LE(*held, FrameAt(Stage3) + 1000);
+    Press("Left");
+    ASSERT_TRUE(WaitForFrame(panel_, [&](int64_t t) { return t < *held - 5000; }, 8s)) << "the picture stayed";
+    const std::optional<int64_t> back = Held(10s);
+    ASSERT_TRUE(back) << "no still picture";
+    EXPECT_NEAR(*back, *held - 10000, 300) << "Left while paused";
     Press("space");
-    EXPECT_TRUE(Near(*held + FrameMs, 3000)) << "Space did not go on";
+    EXPECT_TRUE(Near(*back + FrameMs, 3000)) << "Space did not go on";
     program_.reset();
     EndWine(Prefix);
   }
