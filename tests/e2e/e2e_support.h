@@ -50,8 +50,9 @@ class EndToEnd : public ::testing::Test {
     Window form = 0;
     if (!WaitFor([&] { return (form = x_->FindViewable("Tessovar", screenWidth_, screenWidth_)) != 0; },
                  timeout)) {
+      const std::optional<int> status = program_->Running() ? std::nullopt : program_->WaitForExit(0ms);
       ADD_FAILURE() << "no main window\n" << program_->Log() << "\n"
-                    << (program_->Running() ? program_->Stacks() : "(it has ended)");
+                    << (!status ? program_->Stacks() : "(it has ended, exit status " + std::to_string(*status) + ")");
     }
     return form;
   }
