@@ -70,11 +70,11 @@ TEST_P(ContainerEndToEnd, AJumpShowsNothingOfItsWayToTheTarget) {
     const auto before = ReadTimecode(x_->Grab(strip), video_);
     ASSERT_TRUE(before);
     const JumpTrail trail = PressAndFollowJump(video_, key, target);
-    ASSERT_TRUE(trail.landed) << "never near " << target << ":" << trail.Text();
+    ASSERT_TRUE(trail.landed) << "never near " << target << ":" << trail.text << "\n" << WhereTheProgramIs();
     EXPECT_TRUE(LandsWithin(*trail.landed, target, GetParam().landingSlackMs))
-        << "first near " << FrameAt(target) << ": " << *trail.landed << ";" << trail.Text();
+        << "first near " << FrameAt(target) << ": " << *trail.landed << ";" << trail.text;
     for (int64_t t : trail.seen)
-      EXPECT_TRUE(t < *before + 60000 || t >= FrameAt(target) - 4 * FrameMs) << t << ":" << trail.Text();
+      EXPECT_TRUE(t < *before + 60000 || t >= FrameAt(target) - 4 * FrameMs) << t << ":" << trail.text;
   }
 }
 

@@ -49,12 +49,17 @@ class EndToEnd : public ::testing::Test {
   Window WaitForMainWindow(std::chrono::milliseconds timeout = 10s) {
     Window form = 0;
     if (!WaitFor([&] { return (form = x_->FindViewable("Tessovar", screenWidth_, screenWidth_)) != 0; },
-                 timeout)) {
-      const std::optional<int> status = program_->Running() ? std::nullopt : program_->WaitForExit(0ms);
-      ADD_FAILURE() << "no main window\n" << program_->Log() << "\n"
-                    << (!status ? program_->Stacks() : "(it has ended, exit status " + std::to_string(*status) + ")");
-    }
+                 timeout))
+      ADD_FAILURE() << "no main window\n" << WhereTheProgramIs();
     return form;
+  }
+
+  // What the program printed, and then its exit status once it has ended,
+  // or every thread's stack while it runs.
+  std::string WhereTheProgramIs() {
+    const std::optional<int> status = program_->Running() ? std::nullopt : program_->WaitForExit(0ms);
+    return program_->Log() + "\n" +
+           (!status ? program_->Stacks() : "(it has ended, exit status " + std::to_string(*status) + ")");
   }
 
   // The video panel: the main window's native child.
@@ -142,22 +147,27 @@ class EndToEnd : public ::testing::Test {
   // minute of target.
   struct JumpTrail {
     std::optional<int64_t> landed;
-    std::vector<int64_t> seen;  // each frame once, in the order read
-    std::string Text() const {
-      std::string text;
-      for (int64_t t : seen) text += " " + std::to_string(t);
-      return text;
-    }
+    std::vector<int64_t> seen;  // in the order read: each frame once, and again after the cover
+    std::string text;           // the same, with "-" where no time code could be read (the cover)
   };
   JumpTrail PressAndFollowJump(const Rect& video, const char* key, int64_t target) {
     const Rect strip{video.x, video.y, video.width, video.height / 15};
     JumpTrail trail;
     x_->PressKeysym(key);
+    bool unreadable = false;
     WaitFor(
         [&] {
           const auto t = ReadTimecode(x_->Grab(strip), video);
-          if (!t) return false;
-          if (trail.seen.empty() || trail.seen.back() != *t) trail.seen.push_back(*t);
+          if (!t) {
+            if (!unreadable) trail.text += " -";
+            unreadable = true;
+            return false;
+          }
+          if (trail.seen.empty() || trail.seen.back() != *t || unreadable) {
+            trail.seen.push_back(*t);
+            trail.text += " " + std::to_string(*t);
+          }
+          unreadable = false;
           if (*t >= target - 60000) trail.landed = *t;
           return trail.landed.has_value();
         },

@@ -437,11 +437,11 @@ TEST_P(WineLibVlc, AJumpShowsNothingOfItsWayToTheTarget) {
       const auto before = ReadTimecode(x_->Grab(strip), panel_);
       ASSERT_TRUE(before);
       const JumpTrail trail = PressAndFollowJump(panel_, key, target);
-      ASSERT_TRUE(trail.landed) << "never near " << target << ":" << trail.Text();
+      ASSERT_TRUE(trail.landed) << "never near " << target << ":" << trail.text << "\n" << WhereTheProgramIs();
       EXPECT_TRUE(LandsWithin(*trail.landed, target, copy.landingSlackMs))
-          << "first near " << FrameAt(target) << ": " << *trail.landed << ";" << trail.Text();
+          << "first near " << FrameAt(target) << ": " << *trail.landed << ";" << trail.text;
       for (int64_t t : trail.seen)
-        EXPECT_TRUE(t < *before + 60000 || t >= FrameAt(target) - 4 * FrameMs) << t << ":" << trail.Text();
+        EXPECT_TRUE(t < *before + 60000 || t >= FrameAt(target) - 4 * FrameMs) << t << ":" << trail.text;
       std::this_thread::sleep_for(1500ms);  // played on a while, as a viewer would before the next key
     }
     program_.reset();
