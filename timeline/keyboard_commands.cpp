@@ -66,6 +66,7 @@ void TogglePause() {
   const bool goingOn = !PictureMoving();
   DisarmHoldPoint();
   libvlc_media_player_pause(Playback.VlcPlayer);
+  PictureAskedToMove(goingOn);
   if (goingOn && Playback.Playing == 1) ArmHoldPoint(PictureTime());
 }
 

@@ -83,6 +83,14 @@ bool PictureLanded();
 // Whether the picture is moving (playing, not paused, stopped or ended).
 bool PictureMoving();
 
+// The program has just asked the player to go on (true) or to pause.
+// libVLC takes that up on its own thread and only then changes its state:
+// on a loaded machine under wine, long enough for a key pressed just after
+// Space to find the picture still paused. Until the state has come to it,
+// PictureMeantToMove() says what was asked; elsewhere, PictureMoving().
+void PictureAskedToMove(bool moving);
+bool PictureMeantToMove();
+
 // While it is meant to move, how long its time has stood still (the player
 // waiting for its input: storage that stalls), in ms; 0 when paused, held,
 // stopped or ended. After the program's own seek, or going on, a stand

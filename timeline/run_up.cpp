@@ -119,6 +119,7 @@ void Uncover() {
     Playback.RunUpPauses = 0;
     DisarmHoldPoint();
     libvlc_media_player_set_pause(Playback.VlcPlayer, 1);
+    PictureAskedToMove(false);
   } else {
     ArmHoldPoint(Playback.LastTime);
   }
@@ -143,7 +144,7 @@ bool RunUpPausesOnTarget() { return Playback.RunUpPauses == 1; }
 
 void JumpTo(int64_t target) {
   Playback.CoveredTextMs = 0;  // a text kept under a cover spoke of the jump this one replaces
-  const bool paused = !PictureMoving();
+  const bool paused = !PictureMeantToMove();  // Space just before may not have been taken up yet
   const bool runUp = Playback.RunUpMs > 0 && target > 0 && (!paused || Playback.Playing == 1);
   if (!runUp) {
     const bool wasRunningUp = RunningUp();
@@ -166,6 +167,7 @@ void JumpTo(int64_t target) {
   if (paused) {
     Playback.RunUpPauses = 1;
     libvlc_media_player_set_pause(Playback.VlcPlayer, 0);
+    PictureAskedToMove(true);
   }
 }
 

@@ -176,10 +176,24 @@ class EndToEnd : public ::testing::Test {
   }
 
   // Waits until the frame at time is on screen and presses key at once.
+  // When it never shows, the failure says the frames read on the way.
   bool PressOnFrame(const Rect& video, int64_t time, const char* key) {
     const Rect strip{video.x, video.y, video.width, video.height / 15};
-    const bool shown = WaitFor([&] { return ReadTimecode(x_->Grab(strip), video) == time; }, 15s, 1ms);
-    if (shown) x_->PressKeysym(key);
+    std::vector<int64_t> read;
+    const bool shown = WaitFor(
+        [&] {
+          const auto t = ReadTimecode(x_->Grab(strip), video);
+          if (t && (read.empty() || read.back() != *t)) read.push_back(*t);
+          return t == time;
+        },
+        15s, 1ms);
+    if (shown) {
+      x_->PressKeysym(key);
+    } else {
+      std::string frames;
+      for (int64_t t : read) frames += " " + std::to_string(t);
+      ADD_FAILURE() << "the frame at " << time << " never showed; read:" << frames;
+    }
     return shown;
   }
 

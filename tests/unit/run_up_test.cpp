@@ -53,35 +53,40 @@ class RunUpTest : public FreshState {
 
 // Which jumps run up, and from where: the target less the run-up, in
 // libVLC's time, which runs the copy's lead ahead of the picture. One made
-// while paused sets libVLC going under the cover, to pause on the target.
+// while paused sets libVLC going under the cover, to pause on the target;
+// paused is what the viewer last asked for, though libVLC's state may not
+// have come to a Space pressed just before.
 TEST_F(RunUpTest, AJumpRunsUpWhereTheCopyLandsPastItsTargets) {
   const struct {
     const char* name;
     int64_t runUpMs, leadMs;
-    bool paused;
+    bool paused, spaceJustBefore;
     uint16_t key;
     std::vector<int64_t> seeks;
     bool covers;
   } cases[] = {
-      {"TS, stage 3", 1500, 900, false, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true},
-      {"PS, Right", 1000, -20, false, vk::Right, {110000 - 1000 - 20}, true},
-      {"MP4: straight", 0, 0, false, vk::Digit0 + 3, {Stage3}, false},
-      {"TS while paused", 1500, 900, true, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true},
-      {"MP4 while paused: straight", 0, 0, true, vk::Digit0 + 3, {Stage3}, false},
-      {"TS, Home: straight", 1500, 900, false, vk::Home, {0}, false},
+      {"TS, stage 3", 1500, 900, false, false, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true},
+      {"PS, Right", 1000, -20, false, false, vk::Right, {110000 - 1000 - 20}, true},
+      {"MP4: straight", 0, 0, false, false, vk::Digit0 + 3, {Stage3}, false},
+      {"TS while paused", 1500, 900, true, false, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true},
+      {"MP4 while paused: straight", 0, 0, true, false, vk::Digit0 + 3, {Stage3}, false},
+      {"TS, Home: straight", 1500, 900, false, false, vk::Home, {0}, false},
+      {"TS, just after Space went on", 1500, 900, true, true, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true},
+      {"TS, just after Space paused", 1500, 900, false, true, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     Copy(c.runUpMs, c.leadMs);
-    if (c.paused) fakevlc::Fire(libvlc_MediaPlayerPaused);
+    fakevlc::Fire(c.paused ? libvlc_MediaPlayerPaused : libvlc_MediaPlayerPlaying);
+    if (c.spaceJustBefore) RunKeyCommand(vk::Space);  // libVLC's state and events not yet changed
     fakevlc::calls.clear();
     RunKeyCommand(c.key);
     EXPECT_EQ(Seeks(), c.seeks);
     EXPECT_EQ(Seen("cover"), c.covers ? 1 : 0);
     EXPECT_EQ(Mutes(), c.covers ? std::vector<int64_t>{1} : std::vector<int64_t>{});
     EXPECT_EQ(RunningUp(), c.covers);
-    const bool goesOn = c.paused && c.covers;
+    const bool goesOn = c.paused != c.spaceJustBefore && c.covers;
     EXPECT_EQ(RunUpPausesOnTarget(), goesOn);
     std::vector<int64_t> setPauses;
     for (const fakevlc::Call& call : fakevlc::CallsNamed("set_pause")) setPauses.push_back(call.arg);
