@@ -11,7 +11,7 @@
 // container, and how far libVLC's time runs ahead of the picture on screen.
 //
 // Measured here (Debian 12's libVLC 3.0.24, the 10 fps test copies, the
-// frame's own time code read as each frame is shown; README, "Containers"):
+// frame's own time code read as each frame is shown; docs/containers.md):
 // - MPEG-TS: VLC's own demuxer counts from the first clock reference (PCR),
 //   which comes before the first picture's time stamp by the multiplexer's
 //   delay and the pictures' reordering: 900 ms in ffmpeg's files, 0.5 to

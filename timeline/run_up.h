@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // libVLC 3's MPEG-TS and MPEG-PS demuxers land a jump on the first keyframe
-// at or after its target, never on the target's frame (README, "Containers").
+// at or after its target, never on the target's frame (docs/containers.md).
 // So in such a copy a jump starts a run-up before its target, with the
 // picture covered and the sound muted, and libVLC plays on to the target:
 // the cover goes once the picture underneath reaches it. Meanwhile the

@@ -8,7 +8,8 @@
 # is installed and removed again only in CI (tests/packaging/package_test.sh); and
 # the Windows build, cross-compiled, its unit tests and the program itself
 # under wine (tools/build_windows.sh). Warnings are errors in all of them,
-# and every build must have its tests.
+# and every build must have its tests. Last, every relative link in the
+# README and docs/ must name a file that exists.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
@@ -41,4 +42,5 @@ ctest --test-dir build-sanitize --output-on-failure -L 'unit|sanitize' || status
 ctest --test-dir build-release --output-on-failure -L unit || status=1
 ctest --test-dir build-debian --output-on-failure -L unit || status=1
 tests/packaging/package_test.sh build-debian build/media || status=1
+tools/check_doc_links.sh || status=1
 exit $status

@@ -385,7 +385,7 @@ TEST_P(WineLibVlc, RightJustBeforeTheEndEndsAsTheCopysEnd) {
 // lands where the container lets it and says its stage there, the hold before stage 7 stops on its
 // frame, Enter goes by the frame on screen and the decision in time opens
 // the finale. (Windows keeps libVLC's own MPEG-PS demuxer, which seeks by
-// estimate: README, "Containers".)
+// estimate: docs/containers.md.)
 TEST_P(WineLibVlc, TsAndAviCopiesLandAndHoldOnTheirFrames) {
   for (const char* name : {"ts", "avi"}) {
     const Container& copy = *std::find_if(std::begin(Containers), std::end(Containers),
