@@ -14,6 +14,7 @@
 #include "key_mapping.h"
 #include "keyboard_commands.h"
 #include "picture_clock.h"
+#include "viewer_account.h"
 #include "playback_state.h"
 #include "screens.h"
 #include "shell.h"
@@ -135,7 +136,7 @@ void TrfMain::StartDesktopIntegration(bool verbose) {
 
 void TrfMain::FollowPicture() {
   const bool playing = Playback.Playing == 1;
-  if (screenSaver_) screenSaver_->Follow(playing && PictureMoving());
+  if (screenSaver_) screenSaver_->Follow(playing && ViewerAskedToMove());
   if (mpris_ && !playing) mpris_.reset();  // on the bus until the end, not after
   if (mpris_) mpris_->Follow();
 }

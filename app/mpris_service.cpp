@@ -14,6 +14,7 @@
 
 #include "keyboard_commands.h"
 #include "picture_clock.h"
+#include "viewer_account.h"
 #include "playback_state.h"
 #include "programme.h"
 #include "virtual_keys.h"
@@ -128,7 +129,7 @@ void Command(QObject* service, uint16_t key) {
 void MprisRoot::Quit() { Command(parent(), vk::Escape); }
 
 QString MprisPlayer::PlaybackStatus() {
-  return PictureMoving() ? QStringLiteral("Playing") : QStringLiteral("Paused");
+  return ViewerAskedToMove() ? QStringLiteral("Playing") : QStringLiteral("Paused");
 }
 
 QVariantMap MprisPlayer::Metadata() const {

@@ -22,8 +22,11 @@ struct PlaybackState {
   int32_t AudioTrackListed;           // entries of AudioTrackIds the list filled
   int32_t AudioTrackIndex;            // last entry chosen by the cycle key
   uint8_t Playing;                    // the tick acts only while this is 1
+  uint8_t ViewerPaused;               // 1: the viewer, or a hold, asked for the picture to stand (viewer_account.h)
   uint8_t TickBusy;                   // guards the tick against re-entry
   int64_t LastTime;                   // playback time seen by the previous tick
+  int64_t JumpFromMs;                 // where the program's last jump left, in the picture's time
+  int64_t JumpTargetMs;               // and where it went: no hold point between them pauses
   uint64_t LastSeeks;                 // the program's seeks made before that reading
   int32_t HoldArmed;                  // 1 + the hold point the hold timer waits for; 0: none
   int32_t Verdict;                    // see timeline/programme.h
@@ -53,6 +56,8 @@ struct PlaybackState {
   uint8_t RunUpLanded;                // 1: the run-up's landing has been judged
   uint8_t RunUpRetries;               // times this jump started again, from further back
   uint8_t RunUpPauses;                // 1: a pause was asked for during the run-up: it pauses on its target
+  uint8_t RunUpSilenced;              // 1: the run-up turned the audio track off (run_up_silence.h)
+  int32_t SilencedTrack;              // the track it turned off, given back when the picture shows
   char VideoPath[200];                // the copy played, as the viewer named it
   char VlcErrorText[200];             // the libVLC step that failed
 };

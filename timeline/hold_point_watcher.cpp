@@ -8,7 +8,9 @@
 #include "run_up.h"
 #include "speed_note.h"
 #include "shell.h"
+#include "teardown_bound.h"
 #include "unreadable_copy.h"
+#include "viewer_account.h"
 #include "waiting_note.h"
 
 namespace {
@@ -40,6 +42,17 @@ bool FinaleOpens(std::size_t hold) {
   return hold == programme::FinaleGate && Playback.Verdict == programme::InTime;
 }
 
+// A hold point between where the program's last jump left and its target
+// belongs to the timeline the jump went over: it pauses nothing, however
+// late libVLC reports the jump (under wine on a loaded machine, Enter in
+// stage 2 was followed by a pause on the hold point 1167 ms below its
+// target). The finale gate still opens the finale for a decision made in
+// time: the viewer asked for it.
+bool PassedByLastJump(std::size_t hold) {
+  const int64_t point = ResolvePosition(programme::HoldPoints[hold]);
+  return !FinaleOpens(hold) && Playback.JumpFromMs < point && point <= Playback.JumpTargetMs;
+}
+
 void JumpToFinale() {
   Playback.Verdict = programme::FinaleTaken;
   JumpTo(ResolvePosition(programme::FinaleStart));
@@ -48,7 +61,7 @@ void JumpToFinale() {
 // Pauses at a hold point that the picture has already gone past, and brings
 // it back to the hold point's own frame, the designed still.
 void HoldOnFrame(int64_t point) {
-  libvlc_media_player_pause(Playback.VlcPlayer);
+  HoldPictureHere();
   libvlc_media_player_set_time(Playback.VlcPlayer, point);
   PictureSeeked(point);
   PictureHeld(point);
@@ -63,7 +76,7 @@ int FirstPassed(int64_t now) {
   int64_t earliest = 0;
   for (std::size_t i = 0; i < programme::HoldPoints.size(); ++i) {
     const int64_t hold = ResolvePosition(programme::HoldPoints[i]);
-    if (hold <= Playback.LastTime || hold > now) continue;
+    if (hold <= Playback.LastTime || hold > now || PassedByLastJump(i)) continue;
     if (first == NotArmed || hold < earliest) {
       first = static_cast<int>(i);
       earliest = hold;
@@ -80,11 +93,11 @@ int FirstPassed(int64_t now) {
 bool ActOnHoldPoints(int64_t& now) {
   const bool sought = PictureSeeks() != Playback.LastSeeks;
   for (std::size_t i = 0; sought && i < programme::HoldPoints.size(); ++i) {
-    if (!Crossed(Playback.LastTime, ResolvePosition(programme::HoldPoints[i]), now)) continue;
+    if (!Crossed(Playback.LastTime, ResolvePosition(programme::HoldPoints[i]), now) || PassedByLastJump(i)) continue;
     if (FinaleOpens(i)) {
       JumpToFinale();
     } else {
-      libvlc_media_player_pause(Playback.VlcPlayer);
+      HoldPictureHere();
     }
     return true;
   }
@@ -95,7 +108,7 @@ bool ActOnHoldPoints(int64_t& now) {
   if (FinaleOpens(static_cast<std::size_t>(passed))) {
     JumpToFinale();
   } else if (Crossed(Playback.LastTime, point, now)) {
-    libvlc_media_player_pause(Playback.VlcPlayer);
+    HoldPictureHere();
   } else {
     HoldOnFrame(point);
     now = point;
@@ -110,7 +123,7 @@ int NextHoldPoint(int64_t time) {
   int64_t nearest = 0;
   for (std::size_t i = 0; i < programme::HoldPoints.size(); ++i) {
     const int64_t hold = ResolvePosition(programme::HoldPoints[i]);
-    if (hold <= time || hold - time > Lookahead) continue;
+    if (hold <= time || hold - time > Lookahead || PassedByLastJump(i)) continue;
     if (next == NotArmed || hold < nearest) {
       next = static_cast<int>(i);
       nearest = hold;
@@ -149,8 +162,9 @@ void WatchHoldPoints() {
       if (state != libvlc_Stopped && EndedBeforeTheCopysEnd(Playback.LastTime)) {
         ReportUnreadableCopy(Playback.LastTime);
       } else {
-        Playback.Playing = 0;
-        ShellHideMainForm();
+        // Stopped before the process ends, as Escape does: libVLC closes
+        // its audio output then, not while wine ends the process.
+        HideAndEndPlayback();
         ShellTerminate();
       }
     } else if (RunningUp()) {
@@ -164,7 +178,7 @@ void WatchHoldPoints() {
       Playback.LastTime = now;
       Playback.LastSeeks = seeks;
       // Armed afresh from this reading; off once this tick has acted.
-      if (!acted && PictureMoving()) {
+      if (!acted && ViewerAskedToMove()) {
         ArmHoldPoint(now);
       } else {
         DisarmHoldPoint();
@@ -178,7 +192,7 @@ void HoldPointDue() {
   if (RunningUp()) return RunUpDue();
   const int hold = Playback.HoldArmed - 1;
   Playback.HoldArmed = 0;
-  if (hold == NotArmed || Playback.Playing != 1 || !PictureMoving()) return;
+  if (hold == NotArmed || Playback.Playing != 1 || !ViewerAskedToMove()) return;
   const int64_t point = ResolvePosition(programme::HoldPoints[hold]);
   const int64_t now = PictureTime();
   const uint64_t seeks = PictureSeeks();
@@ -187,8 +201,7 @@ void HoldPointDue() {
   if (FinaleOpens(static_cast<std::size_t>(hold))) {
     JumpToFinale();
   } else {
-    // Explicit: a toggle could set it going again if the player paused meanwhile.
-    libvlc_media_player_set_pause(Playback.VlcPlayer, 1);
+    HoldPictureHere();
     PictureHeld(point);
   }
   // At the hold point, so that the next tick does not act on it again.

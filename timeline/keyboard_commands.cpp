@@ -10,9 +10,11 @@
 #include "playback_state.h"
 #include "programme.h"
 #include "run_up.h"
+#include "run_up_silence.h"
 #include "subtitle_cycle.h"
 #include "shell.h"
 #include "teardown_bound.h"
+#include "viewer_account.h"
 #include "virtual_keys.h"
 
 namespace {
@@ -60,25 +62,23 @@ void SeekForwardShort() {
 }
 
 // Pausing takes the armed hold point off; going on from a paused picture
-// arms it again. During a run-up it pauses on the target.
-void TogglePause() {
-  if (RunningUp()) return PauseRunUpOnTarget(!RunUpPausesOnTarget());
-  const bool goingOn = !PictureMoving();
+// arms it again. Paused or moving is what the viewer last asked for
+// (viewer_account.h), whatever libVLC's state has come to yet.
+void SetPictureMoving(bool moving) {
   DisarmHoldPoint();
-  libvlc_media_player_pause(Playback.VlcPlayer);
-  PictureAskedToMove(goingOn);
-  if (goingOn && Playback.Playing == 1) ArmHoldPoint(PictureTime());
+  AskPictureToMove(moving);
+  if (moving && Playback.Playing == 1 && !RunningUp()) ArmHoldPoint(PictureTime());
 }
+
+void TogglePause() { SetPictureMoving(!ViewerAskedToMove()); }
 
 // The media keys' play and pause: each only when it changes something.
 void Play() {
-  if (RunningUp()) return PauseRunUpOnTarget(false);
-  if (!PictureMoving()) TogglePause();
+  if (!ViewerAskedToMove()) SetPictureMoving(true);
 }
 
 void Pause() {
-  if (RunningUp()) return PauseRunUpOnTarget(true);
-  if (PictureMoving()) TogglePause();
+  if (ViewerAskedToMove()) SetPictureMoving(false);
 }
 
 void Decide(programme::Verdict verdict) {
@@ -112,7 +112,7 @@ void CycleAudioTrack() {
     Playback.AudioTrackIndex = 0;
   }
   const int32_t id = Playback.AudioTrackIds[Playback.AudioTrackIndex];
-  libvlc_audio_set_track(Playback.VlcPlayer, id);
+  ChooseAudioTrack(id);
   const char* name = Playback.AudioTrackNames ? Playback.AudioTrackNames[Playback.AudioTrackIndex] : nullptr;
   char text[64];
   if (id == DisabledTrackId) {

@@ -43,7 +43,6 @@ struct Anchor {
   int64_t reported = 0;  // the last player time taken up
   uint64_t events = 0;   // counts the events taken up
   bool held = false;     // paused by the program at a frame, not yet confirmed
-  int asked = -1;        // the program's last ask, 1 go on, 0 pause, until the state says it; else -1
   int64_t heldClockUs = 0;
   int64_t movedClockUs = 0;  // when the time last changed, or the picture set off
   int64_t graceUntilUs = 0;  // after a seek or going on: no stand counts before this, or before a new time
@@ -88,11 +87,6 @@ bool FromBeforeASeek(const Anchor& a, int64_t reported, int64_t now) {
   return false;
 }
 
-// The state, under guard, has come to what the program asked for.
-void TakeUpAnswer(Anchor& a) {
-  if (a.asked == (a.moving ? 1 : 0)) a.asked = -1;
-}
-
 // The picture's time for a time libVLC reported, under guard.
 int64_t PictureTimeOf(Anchor& a, int64_t reported) {
   if (reported < 0 || reported == a.echo) return reported;  // no time, or the program's own
@@ -123,7 +117,6 @@ void TakeUpEvent(const libvlc_event_t* event) {
         anchor.graceUntilUs = now + LandingGraceUs;
       }
       anchor.moving = true;
-      TakeUpAnswer(anchor);
       break;
     case libvlc_MediaPlayerPaused:
     case libvlc_MediaPlayerStopped:
@@ -134,12 +127,6 @@ void TakeUpEvent(const libvlc_event_t* event) {
       anchor.clockUs = now;
       anchor.moving = false;
       anchor.held = false;
-      // Over: nothing asked stands. Paused: a go-on asked since may come after it.
-      if (event->type == libvlc_MediaPlayerPaused) {
-        TakeUpAnswer(anchor);
-      } else {
-        anchor.asked = -1;
-      }
       break;
     default: break;
   }
@@ -196,7 +183,6 @@ int64_t PictureUnderCover() {
       anchor.clockUs = anchor.movedClockUs = now;
       anchor.graceUntilUs = now + LandingGraceUs;
       anchor.moving = playing;
-      TakeUpAnswer(anchor);
     }
     // An event that came while get_time ran is newer than what it returned.
     if (anchor.held) {
@@ -221,6 +207,13 @@ int64_t PictureTime() {
   return shownTarget >= 0 ? shownTarget : underneath;
 }
 
+int64_t PictureTimeSoFar() {
+  if (shownTarget >= 0) return shownTarget;
+  const int64_t now = libvlc_clock();
+  std::lock_guard<std::mutex> lock(guard);
+  return TimeAt(anchor, now, anchor.moving ? lastRate : 1.0f);
+}
+
 void PictureCovered(int64_t target) { shownTarget = target; }
 
 bool PictureLanded() {
@@ -231,16 +224,6 @@ bool PictureLanded() {
 bool PictureMoving() {
   std::lock_guard<std::mutex> lock(guard);
   return anchor.moving;
-}
-
-void PictureAskedToMove(bool moving) {
-  std::lock_guard<std::mutex> lock(guard);
-  anchor.asked = moving == anchor.moving ? -1 : moving;
-}
-
-bool PictureMeantToMove() {
-  std::lock_guard<std::mutex> lock(guard);
-  return anchor.asked >= 0 ? anchor.asked == 1 : anchor.moving;
 }
 
 int64_t PictureStandingMs() {
@@ -281,7 +264,6 @@ void PictureHeld(int64_t time) {
   anchor.clockUs = anchor.heldClockUs = now;
   anchor.moving = false;
   anchor.held = true;
-  anchor.asked = -1;
 }
 
 void PictureClockReset() {

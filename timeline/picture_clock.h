@@ -68,6 +68,10 @@ void PictureClockOnMoves(void (*notify)());
 // picture is covered, the time it will be uncovered at.
 int64_t PictureTime();
 
+// PictureTime() from what libVLC has reported so far, without asking it:
+// for the keys that do not read the time.
+int64_t PictureTimeSoFar();
+
 // A jump runs up to target out of sight (run_up.h): until called again
 // with -1, PictureTime() says target, whatever plays underneath.
 void PictureCovered(int64_t target);
@@ -80,16 +84,9 @@ int64_t PictureUnderCover();
 // seek, which it first reports back as it was asked.
 bool PictureLanded();
 
-// Whether the picture is moving (playing, not paused, stopped or ended).
+// Whether the picture is moving (playing, not paused, stopped or ended), as
+// libVLC's state says; what the viewer asked for is viewer_account.h's.
 bool PictureMoving();
-
-// The program has just asked the player to go on (true) or to pause.
-// libVLC takes that up on its own thread and only then changes its state:
-// on a loaded machine under wine, long enough for a key pressed just after
-// Space to find the picture still paused. Until the state has come to it,
-// PictureMeantToMove() says what was asked; elsewhere, PictureMoving().
-void PictureAskedToMove(bool moving);
-bool PictureMeantToMove();
 
 // While it is meant to move, how long its time has stood still (the player
 // waiting for its input: storage that stalls), in ms; 0 when paused, held,

@@ -8,7 +8,9 @@
 #include "on_screen_feedback.h"
 #include "picture_clock.h"
 #include "playback_state.h"
+#include "run_up_silence.h"
 #include "shell.h"
+#include "viewer_account.h"
 
 namespace {
 
@@ -31,6 +33,14 @@ constexpr int64_t ReadBeforeKeyframeMs = 300;
 // A seek by estimate that lands further than this before where it was
 // aimed is asked for again, corrected.
 constexpr int64_t FarBeforeMs = 2000;
+// The sound of an audio track turned on again comes this long after the
+// call (run_up_silence.h): it is turned on this far before the target.
+constexpr int64_t SoundReturnMs = 975;
+
+// Whether a jump to target starts before it: in a copy whose jumps land
+// past their target, and not at the start, where the first keyframe is.
+// Any other jump under the cover goes straight to its target.
+bool JumpRunsUp(int64_t target) { return Playback.RunUpMs > 0 && target > 0; }
 
 void PlainJump(int64_t target) {
   libvlc_media_player_set_time(Playback.VlcPlayer, target);
@@ -64,7 +74,8 @@ void SeekForRunUp() {
   const int64_t target = Playback.RunUpTarget;
   const int64_t fromCopy = Playback.RunUpByEstimate ? SeekPointFromCopy() : -1;
   Playback.RunUpFromCopy = fromCopy >= 0;
-  const int64_t asked = fromCopy >= 0                ? fromCopy
+  const int64_t asked = !JumpRunsUp(target)          ? target
+                        : fromCopy >= 0              ? fromCopy
                         : Playback.RunUpByEstimate ? EstimateAim() - Playback.RunUpShiftMs
                                                    : target - Playback.RunUpMs + PictureLeadMs();
   const int64_t start = std::max<int64_t>(asked, 0);
@@ -98,7 +109,8 @@ bool LandedPast(int64_t landed) {
 // Where the run-up first landed (the picture's time under the cover): if it
 // missed, it starts again, twice at the most. Whether it did.
 bool StartedAgainAfterLanding(int64_t under) {
-  if (Playback.RunUpFromCopy) return false;  // read from where the copy said
+  // Read from where the copy said, or straight to the target.
+  if (Playback.RunUpFromCopy || !JumpRunsUp(Playback.RunUpTarget)) return false;
   const bool missed = Playback.RunUpByEstimate ? EstimateMissed(under + PictureLeadMs()) : LandedPast(under);
   if (!missed || Playback.RunUpRetries >= MostRetries) return false;
   ++Playback.RunUpRetries;
@@ -110,7 +122,7 @@ void Uncover() {
   Playback.RunningUp = 0;
   PictureCovered(-1);
   ShellCoverPicture(false);
-  libvlc_audio_set_mute(Playback.VlcPlayer, 0);
+  GiveBackRunUpSound();
   ShowTextKeptUnderCover();
   // Ordinary playback from here on: no crossing from before the jump.
   Playback.LastTime = PictureTime();
@@ -119,10 +131,27 @@ void Uncover() {
     Playback.RunUpPauses = 0;
     DisarmHoldPoint();
     libvlc_media_player_set_pause(Playback.VlcPlayer, 1);
-    PictureAskedToMove(false);
   } else {
     ArmHoldPoint(Playback.LastTime);
   }
+}
+
+// Covers the picture for a jump to target, from now on.
+void Cover(int64_t target) {
+  if (!RunningUp()) ShellCoverPicture(true);
+  Playback.RunningUp = 1;
+  Playback.RunUpTarget = target;
+  Playback.RunUpRetries = 0;
+  Playback.RunUpShiftMs = 0;
+  Playback.RunUpSinceUs = libvlc_clock();
+}
+
+// The run-up's time bound: the picture goes to the target at once,
+// uncovered, and the sound comes back.
+void EndRunUpAtTarget() {
+  if (!RunningUp()) return;
+  PlainJump(Playback.RunUpTarget);
+  Uncover();
 }
 
 }  // namespace
@@ -144,31 +173,43 @@ bool RunUpPausesOnTarget() { return Playback.RunUpPauses == 1; }
 
 void JumpTo(int64_t target) {
   Playback.CoveredTextMs = 0;  // a text kept under a cover spoke of the jump this one replaces
-  const bool paused = !PictureMeantToMove();  // Space just before may not have been taken up yet
-  const bool runUp = Playback.RunUpMs > 0 && target > 0 && (!paused || Playback.Playing == 1);
-  if (!runUp) {
-    const bool wasRunningUp = RunningUp();
+  Playback.JumpFromMs = PictureTimeSoFar();
+  Playback.JumpTargetMs = target;
+  // Paused is what the viewer asked for: libVLC may not have taken a Space
+  // pressed just before up yet.
+  const bool paused = !ViewerAskedToMove();
+  const bool covered = paused ? Playback.Playing == 1 : JumpRunsUp(target);
+  const bool wasRunningUp = RunningUp();  // libVLC plays under a cover
+  if (!covered) {
     PlainJump(target);  // seek first, so the uncovered panel shows no more of the run-up
     if (wasRunningUp) Uncover();
     return;
   }
-  if (!RunningUp()) {
-    ShellCoverPicture(true);
-    libvlc_audio_set_mute(Playback.VlcPlayer, 1);
+  Cover(target);
+  if (JumpRunsUp(target)) {
+    SilenceRunUp();
+  } else {
+    GiveBackRunUpSound();  // the run-up this one replaces was silent; this one plays its own target
   }
-  Playback.RunningUp = 1;
-  Playback.RunUpTarget = target;
-  Playback.RunUpRetries = 0;
-  Playback.RunUpShiftMs = 0;
-  Playback.RunUpSinceUs = libvlc_clock();
   SeekForRunUp();
-  // A jump while paused plays its run-up out of sight too, and pauses on
-  // its target: paused, libVLC would show nothing of where it went.
+  // A jump while paused plays out of sight too, and pauses on its target:
+  // paused, libVLC would show nothing of where it went (under wine in
+  // every container, in TS and PS on Linux).
   if (paused) {
     Playback.RunUpPauses = 1;
-    libvlc_media_player_set_pause(Playback.VlcPlayer, 0);
-    PictureAskedToMove(true);
+    if (!wasRunningUp) libvlc_media_player_set_pause(Playback.VlcPlayer, 0);
   }
+}
+
+bool PauseOnceJumpLands() {
+  const int64_t target = PictureLastSeek();
+  if (Playback.Playing != 1 || RunningUp() || target < 0 || PictureLanded()) return false;
+  Cover(target);
+  Playback.RunUpLanded = 0;
+  Playback.RunUpPauses = 1;
+  PictureCovered(target);
+  ShellStartHoldTimer(PollMs);
+  return true;
 }
 
 void RunUpDue() {
@@ -183,11 +224,7 @@ void RunUpDue() {
     if (StartedAgainAfterLanding(under)) return;
   }
   if (under >= target) return Uncover();
+  if (under >= target - SoundReturnMs) GiveBackRunUpSound();
   ShellStartHoldTimer(static_cast<int>(std::clamp<int64_t>(PictureDelay(under, target), 1, LongestWaitMs)));
 }
 
-void EndRunUpAtTarget() {
-  if (!RunningUp()) return;
-  PlainJump(Playback.RunUpTarget);
-  Uncover();
-}

@@ -5,7 +5,8 @@
 // libVLC 3's MPEG-TS and MPEG-PS demuxers land a jump on the first keyframe
 // at or after its target, never on the target's frame (docs/containers.md).
 // So in such a copy a jump starts a run-up before its target, with the
-// picture covered and the sound muted, and libVLC plays on to the target:
+// picture covered and the sound off (run_up_silence.h), and libVLC plays
+// on to the target:
 // the cover goes once the picture underneath reaches it. Meanwhile the
 // program's time says the target (the seek text, Enter, MPRIS), and the
 // timeline holds nothing and notes nothing. A run-up that lands after its
@@ -41,8 +42,15 @@ void PlanRunUps(int64_t ms, bool byEstimate, KeyframeGrid keyframes = {}, int64_
 
 // Every jump the program makes goes through here: straight to target, or
 // through a run-up to it. A jump during a run-up replaces it; one made
-// while paused runs up too, and pauses on its target.
+// while the viewer asked for the picture to stand plays to its target out
+// of sight in every container, and pauses there. No hold point between
+// where it left and its target pauses the programme (hold_point_watcher.h).
 void JumpTo(int64_t target);
+
+// A pause asked for while the program's last plain jump has not landed:
+// libVLC shows no picture of a seek it is paused right after, so the jump
+// goes on covered and pauses on its target. Whether it was such a jump.
+bool PauseOnceJumpLands();
 
 bool RunningUp();
 
@@ -57,7 +65,3 @@ void RunUpDue();
 // under the same cover pauses on its own target.
 void PauseRunUpOnTarget(bool pause);
 bool RunUpPausesOnTarget();
-
-// The programme's end or the run-up's time bound: the picture goes to the
-// target at once, uncovered, and the sound comes back.
-void EndRunUpAtTarget();

@@ -3,7 +3,6 @@
 #include <vlc/vlc.h>
 
 #include "playback_state.h"
-#include "run_up.h"
 #include "shell.h"
 
 void StartTeardownBound() {
@@ -25,7 +24,6 @@ void HideAndEndPlayback() {
 }
 
 void EndPlayback() {
-  EndRunUpAtTarget();  // the sound given back unmuted
   Playback.Playing = 0;
   ShellGiveBackDesktop();
   if (!Playback.VlcPlayer) return;

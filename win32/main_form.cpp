@@ -9,6 +9,7 @@
 #include "hold_point_watcher.h"
 #include "keyboard_commands.h"
 #include "picture_clock.h"
+#include "viewer_account.h"
 #include "screens.h"
 #include "shell.h"
 #include "virtual_keys.h"
@@ -143,7 +144,7 @@ void TrfMain::StartDesktopIntegration(std::unique_ptr<MediaTransport> mediaTrans
 
 void TrfMain::FollowPicture() {
   const bool playing = Playback.Playing == 1;
-  const bool moving = playing && PictureMoving();
+  const bool moving = playing && ViewerAskedToMove();
   if (displayKeptOn_) displayKeptOn_->Follow(moving);
   if (mediaTransport_) mediaTransport_->Follow(moving);
   if (!playing) {  // to the end of the programme, not after

@@ -279,8 +279,14 @@ void libvlc_track_description_list_release(libvlc_track_description_t* list) {
   }
 }
 
+int libvlc_audio_get_track(libvlc_media_player_t*) {
+  Log("audio_get_track");
+  return script.audioTrack;
+}
+
 int libvlc_audio_set_track(libvlc_media_player_t*, int track) {
   Log("audio_set_track", track);
+  script.audioTrack = track;
   return 0;
 }
 
@@ -331,7 +337,6 @@ int libvlc_audio_set_volume(libvlc_media_player_t*, int volume) {
   return 0;
 }
 
-void libvlc_audio_set_mute(libvlc_media_player_t*, int mute) { Log("audio_set_mute", mute); }
 
 void libvlc_log_set(libvlc_instance_t*, libvlc_log_cb, void*) { Log("log_set"); }
 

@@ -25,6 +25,7 @@ struct Script {
   int trackCount = 0;
   std::vector<int> trackIds;  // the description list; empty gives none
   int volume = 50;
+  int audioTrack = 1;  // libvlc_audio_get_track; set_track moves it, -1 off
   float rate = 1.0f;
   unsigned sarNum = 0, sarDen = 0;  // of the video track, in the media's track list
   bool noMedia = false;             // libvlc_media_player_get_media gives none

@@ -29,11 +29,12 @@ class WatcherTest : public FreshState {
     fakevlc::calls.clear();
     WatchHoldPoints();
   }
-  Names Actions() {  // the calls beyond the samples every tick makes
-    Names names = fakevlc::CallNames();
-    std::erase(names, "get_state");
-    std::erase(names, "get_time");
-    std::erase(names, "get_rate");
+  Names Actions() {  // the calls beyond the samples every tick makes; a pause with its argument
+    Names names;
+    for (const fakevlc::Call& c : fakevlc::calls) {
+      if (c.name == "get_state" || c.name == "get_time" || c.name == "get_rate") continue;
+      names.push_back(c.name == "set_pause" ? "set_pause " + std::to_string(c.arg) : c.name);
+    }
     return names;
   }
 };
@@ -59,7 +60,7 @@ TEST_F(WatcherTest, CrossingRuleAtItsBoundaries) {
   };
   for (const Case& c : cases) {
     Tick(c.last, c.now);
-    EXPECT_EQ(Actions(), c.pauses ? Names{"pause"} : Names{}) << c.last - Hold << " " << c.now - Hold;
+    EXPECT_EQ(Actions(), c.pauses ? Names{"set_pause 1"} : Names{}) << c.last - Hold << " " << c.now - Hold;
     EXPECT_EQ(Playback.LastTime, c.now);
   }
 }
@@ -68,7 +69,7 @@ TEST_F(WatcherTest, EveryHoldPointAfterTheGatePausesOnce) {
   for (std::size_t i = 1; i < programme::HoldPoints.size(); ++i) {
     const int64_t hold = programme::HoldPoints[i];
     Tick(hold - 200, hold + 200);
-    EXPECT_EQ(Actions(), Names{"pause"}) << hold;
+    EXPECT_EQ(Actions(), Names{"set_pause 1"}) << hold;
     Tick(hold + 200, hold + 200);  // paused there: no second pause
     EXPECT_EQ(Actions(), Names{}) << hold;
   }
@@ -82,9 +83,9 @@ TEST_F(WatcherTest, FinaleGateDependsOnTheVerdict) {
     int32_t after;
   } cases[] = {
       {programme::InTime, {"set_time"}, programme::FinaleTaken},
-      {programme::Undecided, {"pause"}, programme::Undecided},
-      {programme::Early, {"pause"}, programme::Early},
-      {programme::FinaleTaken, {"pause"}, programme::FinaleTaken},
+      {programme::Undecided, {"set_pause 1"}, programme::Undecided},
+      {programme::Early, {"set_pause 1"}, programme::Early},
+      {programme::FinaleTaken, {"set_pause 1"}, programme::FinaleTaken},
   };
   for (const Case& c : cases) {
     Playback.Verdict = c.verdict;
@@ -132,7 +133,8 @@ TEST_F(WatcherTest, EndOfPlaybackEndsTheProgram) {
     recshell::setup.unreadableBecause = "Input/output error";
     fakevlc::script.state = c.state;
     Tick(c.last, 5000);
-    EXPECT_EQ(fakevlc::CallNames(), Names{"get_state"});
+    // The copy's own end stops the player before the process ends, as Escape does.
+    EXPECT_EQ(fakevlc::CallNames(), c.unreadable ? Names{"get_state"} : (Names{"get_state", "stop"}));
     if (c.unreadable) {
       const int percent = static_cast<int>(static_cast<double>(c.last) / Length * 100);
       EXPECT_EQ(recshell::events,
@@ -142,7 +144,7 @@ TEST_F(WatcherTest, EndOfPlaybackEndsTheProgram) {
                        "terminate"}));
       EXPECT_EQ(Playback.ExitStatus, 1);
     } else {
-      EXPECT_EQ(recshell::events, (Names{"hide", "terminate"}));
+      EXPECT_EQ(recshell::events, (Names{"hide", "give back", "terminate"}));
       EXPECT_EQ(Playback.ExitStatus, 0);
     }
     EXPECT_EQ(Playback.Playing, 0);
@@ -236,22 +238,22 @@ TEST_F(WatcherTest, AHoldPointPassedDuringAStallStillHoldsOnItsFrame) {
     int64_t lastAfter;
   } cases[] = {
       {"2.5 s stall across a hold", Hold - 1200, Hold + 1300, false, programme::Undecided,
-       {"pause", "set_time 2828036"}, Hold},
+       {"set_pause 1", "set_time 2828036"}, Hold},
       {"the same after a seek", Hold - 1200, Hold + 1300, true, programme::Undecided, {}, Hold + 1300},
       {"a stall into where exit segment 2 begins", Exit1End - 900, Exit2Start + 100, false,
-       programme::Undecided, {"pause", "set_time 3696989"}, Exit1End},
+       programme::Undecided, {"set_pause 1", "set_time 3696989"}, Exit1End},
       {"across the gate, in time", Gate - 1000, Gate + 1500, false, programme::InTime,
        {"set_time 4257883"}, Gate + 1500},
       {"across the gate, undecided", Gate - 1000, Gate + 1500, false, programme::Undecided,
-       {"pause", "set_time 3606148"}, Gate},
+       {"set_pause 1", "set_time 3606148"}, Gate},
       {"across the gate, early", Gate - 1000, Gate + 1500, false, programme::Early,
-       {"pause", "set_time 3606148"}, Gate},
+       {"set_pause 1", "set_time 3606148"}, Gate},
       {"across the gate, finale taken", Gate - 1000, Gate + 1500, false, programme::FinaleTaken,
-       {"pause", "set_time 3606148"}, Gate},
+       {"set_pause 1", "set_time 3606148"}, Gate},
       {"a stall across two hold points: the earlier holds", Exit1End - 1000, Exit2End + 1000, false,
-       programme::Undecided, {"pause", "set_time 3696989"}, Exit1End},
+       programme::Undecided, {"set_pause 1", "set_time 3696989"}, Exit1End},
       {"a short stall: the crossing rule's pause", Hold - 300, Hold + 300, false, programme::Undecided,
-       {"pause"}, Hold + 300},
+       {"set_pause 1"}, Hold + 300},
       {"nothing passed", Hold + 10, Hold + 5000, false, programme::Undecided, {}, Hold + 5000},
   };
   auto acts = [this] {
@@ -290,7 +292,7 @@ TEST_F(WatcherTest, AStallAfterASeekAndOrdinaryPlaybackStillHolds) {
   fakevlc::script.time = Hold + 1300;
   fakevlc::calls.clear();
   WatchHoldPoints();
-  EXPECT_EQ(Actions(), (Names{"pause", "set_time"}));
+  EXPECT_EQ(Actions(), (Names{"set_pause 1", "set_time"}));
   ASSERT_EQ(fakevlc::CallsNamed("set_time").size(), 1u);
   EXPECT_EQ(fakevlc::CallsNamed("set_time").at(0).arg, Hold) << "back on the hold point's frame";
 }

@@ -1,4 +1,6 @@
 // Hold points acted on at the moment their frame is due, between ticks.
+#include <tuple>
+
 #include "hold_point_watcher.h"
 #include "keyboard_commands.h"
 #include "programme.h"
@@ -65,7 +67,7 @@ TEST_F(HoldSchedulingTest, ArmsForTheFramesMomentAndPausesThereOnce) {
   EXPECT_TRUE(recshell::events.empty()) << "nothing armed while paused";
   // Going on: nothing is re-armed for the hold point already passed.
   RunKeyCommand(vk::Space);
-  EXPECT_EQ(Acts(), Names{"pause"});
+  EXPECT_EQ(Acts(), Names{"set_pause 0"});
   EXPECT_TRUE(recshell::events.empty());
 }
 
@@ -116,14 +118,30 @@ TEST_F(HoldSchedulingTest, APauseOrASeekByTheViewerDisarmsIt) {
   }
 }
 
-TEST_F(HoldSchedulingTest, ASeekFromJustBeforeAHoldPointStillPausesOnTheNextTick) {
-  Playback.LastTime = Hold - 700;
-  TickAt(Hold - 300);
-  RunKeyCommand(vk::Right);  // 10 s on, over the hold point
-  Reset();
-  WatchHoldPoints();
-  EXPECT_EQ(Acts(), Names{"pause"});
-  EXPECT_EQ(Playback.HoldArmed, 0);
+// A jump from just before a hold point over it leaves the hold point to
+// the timeline it went over: no pause, on the next tick or later. The
+// finale gate still opens the finale for a decision made in time.
+TEST_F(HoldSchedulingTest, AJumpFromJustBeforeAHoldPointOverItDoesNotPause) {
+  for (const auto& [hold, verdict, acts] :
+       {std::tuple{Hold, programme::Undecided, Names{}}, {Gate, programme::Undecided, Names{}},
+        {Gate, programme::InTime, Names{"set_time 4257883"}}}) {
+    FreshState::SetUp();
+    Programme();
+    Playback.Verdict = verdict;
+    Playback.LastTime = hold - 700;
+    TickAt(hold - 300);
+    RunKeyCommand(vk::Right);  // 10 s on, over the hold point
+    Reset();
+    WatchHoldPoints();
+    EXPECT_EQ(Acts(), acts) << hold << " " << verdict;
+    LastSeekLanded();
+    After(400);
+    Reset();
+    WatchHoldPoints();
+    if (acts.empty()) {
+      EXPECT_TRUE(Acts().empty()) << hold << ", the tick after";
+    }
+  }
 }
 
 TEST_F(HoldSchedulingTest, GoingOnAgainRearms) {
@@ -135,7 +153,7 @@ TEST_F(HoldSchedulingTest, GoingOnAgainRearms) {
   After(5000);
   Reset();
   RunKeyCommand(vk::Space);  // and goes on
-  EXPECT_EQ(Acts(), Names{"pause"});
+  EXPECT_EQ(Acts(), Names{"set_pause 0"});
   EXPECT_EQ(recshell::events, Names{"hold timer 590"});
 }
 
@@ -178,9 +196,10 @@ TEST_F(HoldSchedulingTest, ExitSegment2StartsClearOfTheHoldBeforeIt) {
   After(50);
   HoldPointDue();
   fakevlc::Fire(libvlc_MediaPlayerPaused);
+  RunKeyCommand(vk::Space);  // on again, and then in stage 2
+  fakevlc::Fire(libvlc_MediaPlayerPlaying);
   fakevlc::script.time = 500000;
   RunKeyCommand(vk::Return);
-  fakevlc::Fire(libvlc_MediaPlayerPlaying);
   ASSERT_EQ(fakevlc::CallsNamed("set_time").back().arg, ExitSegment2);
   for (int tick = 0; tick < 3; ++tick) {
     After(400);

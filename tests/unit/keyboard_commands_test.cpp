@@ -104,7 +104,7 @@ TEST_F(KeysTest, EnterInTheDecisionWindowsSetsTheVerdictOnce) {
     Playback.Verdict = programme::Undecided;
     for (const Press& p : presses) {
       EXPECT_EQ(SeekAfter(vk::Return, p.now), -1);
-      EXPECT_EQ(fakevlc::CallsNamed("pause").size(), p.toggles ? 1u : 0u) << p.now;
+      EXPECT_EQ(fakevlc::CallsNamed("set_pause").size(), p.toggles ? 1u : 0u) << p.now;
       EXPECT_EQ(Playback.Verdict, p.verdictAfter) << p.now;
     }
   }
@@ -310,19 +310,24 @@ TEST_F(KeysTest, KeypadSlashCyclesTheSubtitlesOfTheMomentsList) {
 }
 
 // The media keys: play/pause as Space; play and pause only where they change
-// something, as the picture shows it; stop as Escape.
+// something, by what the viewer last asked for, whatever libVLC's state has
+// come to yet; stop as Escape.
 TEST_F(KeysTest, MediaKeys) {
-  auto calls = [](uint16_t key) {
+  auto acts = [](uint16_t key) {  // the pauses and go-ons sent
     fakevlc::calls.clear();
     RunKeyCommand(key);
-    return fakevlc::CallNames();
+    Names sent;
+    for (const fakevlc::Call& c : fakevlc::CallsNamed("set_pause")) sent.push_back("set_pause " + std::to_string(c.arg));
+    return sent;
   };
-  EXPECT_EQ(calls(vk::MediaPlayPause), Names{"pause"});
-  EXPECT_EQ(calls(vk::Play), Names{}) << "moving already";
-  EXPECT_EQ(calls(vk::Pause), Names{"pause"});
+  EXPECT_EQ(acts(vk::Play), Names{}) << "moving already";
+  EXPECT_EQ(acts(vk::MediaPlayPause), Names{"set_pause 1"});
+  EXPECT_EQ(acts(vk::Pause), Names{}) << "paused already, though libVLC has not said so yet";
+  EXPECT_EQ(acts(vk::Play), Names{"set_pause 0"}) << "on again (and looks for the next hold)";
+  EXPECT_EQ(acts(vk::Pause), Names{"set_pause 1"});
   fakevlc::Fire(libvlc_MediaPlayerPaused);
-  EXPECT_EQ(calls(vk::Pause), Names{}) << "paused already";
-  EXPECT_EQ(calls(vk::Play).at(0), "pause") << "the toggle goes on (and looks for the next hold)";
+  EXPECT_EQ(acts(vk::Pause), Names{}) << "paused";
+  EXPECT_EQ(acts(vk::MediaPlayPause), Names{"set_pause 0"});
   Journal.clear();
   RunKeyCommand(vk::MediaStop);
   EXPECT_EQ(Journal, (Names{"hide", "give back", "stop", "terminate"}));
@@ -336,7 +341,8 @@ TEST_F(KeysTest, EscapeHidesGivesBackTheDesktopThenStopsThenTerminates) {
 
 TEST_F(KeysTest, SpaceTogglesAndUnboundKeysDoNothing) {
   RunKeyCommand(vk::Space);
-  EXPECT_EQ(fakevlc::CallNames(), Names{"pause"});
+  EXPECT_EQ(fakevlc::CallNames(), Names{"set_pause"});
+  EXPECT_EQ(fakevlc::calls.at(0).arg, 1);
   fakevlc::calls.clear();
   const uint16_t unbound[] = {'A', 'Z', 112 /* F1 */, 9 /* Tab */, 187 /* main + */,
                               189 /* main - */, vk::Digit0, vk::Digit0 + 8, vk::Digit0 + 9,

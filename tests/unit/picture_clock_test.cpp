@@ -92,38 +92,6 @@ TEST_F(PictureClockTest, HoldsTheFrameWhilePausedAndGoesOnFromIt) {
   EXPECT_EQ(PictureTime(), 30200);
 }
 
-// What the program asked for counts until libVLC's state comes to it: a
-// Paused event from before a go-on asked for does not take it back, the
-// player's end does, and the clock itself runs only once the picture moves.
-TEST_F(PictureClockTest, WhatWasAskedCountsUntilTheStateComesToIt) {
-  const struct {
-    const char* name;
-    bool pausedFirst, asked;
-    std::vector<libvlc_event_type_t> then;
-    bool meant;
-  } cases[] = {
-      {"go on, not yet taken up", true, true, {}, true},
-      {"go on, then the Playing event", true, true, {libvlc_MediaPlayerPlaying}, true},
-      {"go on, then an earlier pause's event", true, true, {libvlc_MediaPlayerPaused}, true},
-      {"go on, then the copy ends", true, true, {libvlc_MediaPlayerEndReached}, false},
-      {"pause, not yet taken up", false, false, {}, false},
-      {"pause, then the Paused event, then on", false, false, {libvlc_MediaPlayerPaused, libvlc_MediaPlayerPlaying}, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    SetUp();
-    fakevlc::Fire(c.pausedFirst ? libvlc_MediaPlayerPaused : libvlc_MediaPlayerPlaying);
-    PlayerReports(30000);
-    PictureAskedToMove(c.asked);
-    EXPECT_EQ(PictureMoving(), !c.pausedFirst) << "asked, the picture is as libVLC says";
-    for (libvlc_event_type_t event : c.then) fakevlc::Fire(event);
-    EXPECT_EQ(PictureMeantToMove(), c.meant);
-    After(100);
-    PictureTime();  // takes up libVLC's state as it stands
-    EXPECT_EQ(PictureMeantToMove(), c.meant);
-  }
-}
-
 // After the program's seek, or going on after a 5 s pause, the stand is
 // the player's until a new time comes or 5 s have passed; then it counts
 // from the seek or from going on, never from before them.

@@ -40,10 +40,11 @@ class RunUpTest : public FreshState {
     for (const fakevlc::Call& c : fakevlc::CallsNamed("set_time")) targets.push_back(c.arg);
     return targets;
   }
-  static std::vector<int64_t> Mutes() {
-    std::vector<int64_t> mutes;
-    for (const fakevlc::Call& c : fakevlc::CallsNamed("audio_set_mute")) mutes.push_back(c.arg);
-    return mutes;
+  // The audio track turned off (-1) and given back (the copy's track 1).
+  static std::vector<int64_t> Tracks() {
+    std::vector<int64_t> tracks;
+    for (const fakevlc::Call& c : fakevlc::CallsNamed("audio_set_track")) tracks.push_back(c.arg);
+    return tracks;
   }
   static int Seen(const std::string& event) {
     return static_cast<int>(std::count(recshell::events.begin(), recshell::events.end(), event));
@@ -52,8 +53,9 @@ class RunUpTest : public FreshState {
 };
 
 // Which jumps run up, and from where: the target less the run-up, in
-// libVLC's time, which runs the copy's lead ahead of the picture. One made
-// while paused sets libVLC going under the cover, to pause on the target;
+// libVLC's time, which runs the copy's lead ahead of the picture, with the
+// audio track off. A jump while the viewer has the picture paused plays
+// to its target under the cover in every container, and pauses there:
 // paused is what the viewer last asked for, though libVLC's state may not
 // have come to a Space pressed just before.
 TEST_F(RunUpTest, AJumpRunsUpWhereTheCopyLandsPastItsTargets) {
@@ -63,34 +65,40 @@ TEST_F(RunUpTest, AJumpRunsUpWhereTheCopyLandsPastItsTargets) {
     bool paused, spaceJustBefore;
     uint16_t key;
     std::vector<int64_t> seeks;
-    bool covers;
+    bool covers, silent;
   } cases[] = {
-      {"TS, stage 3", 1500, 900, false, false, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true},
-      {"PS, Right", 1000, -20, false, false, vk::Right, {110000 - 1000 - 20}, true},
-      {"MP4: straight", 0, 0, false, false, vk::Digit0 + 3, {Stage3}, false},
-      {"TS while paused", 1500, 900, true, false, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true},
-      {"MP4 while paused: straight", 0, 0, true, false, vk::Digit0 + 3, {Stage3}, false},
-      {"TS, Home: straight", 1500, 900, false, false, vk::Home, {0}, false},
-      {"TS, just after Space went on", 1500, 900, true, true, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true},
-      {"TS, just after Space paused", 1500, 900, false, true, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true},
+      {"TS, stage 3", 1500, 900, false, false, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true, true},
+      {"PS, Right", 1000, -20, false, false, vk::Right, {110000 - 1000 - 20}, true, true},
+      {"MP4: straight", 0, 0, false, false, vk::Digit0 + 3, {Stage3}, false, false},
+      {"TS while paused", 1500, 900, true, false, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true, true},
+      {"MP4 while paused: straight, covered", 0, 0, true, false, vk::Digit0 + 3, {Stage3}, true, false},
+      {"MP4 just after Space paused", 0, 0, false, true, vk::Digit0 + 3, {Stage3}, true, false},
+      {"MP4 just after Space went on: straight", 0, 0, true, true, vk::Digit0 + 3, {Stage3}, false, false},
+      {"TS, Home: straight", 1500, 900, false, false, vk::Home, {0}, false, false},
+      {"TS while paused, Home: covered", 1500, 900, true, false, vk::Home, {0}, true, false},
+      {"TS, just after Space went on", 1500, 900, true, true, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true, true},
+      {"TS, just after Space paused", 1500, 900, false, true, vk::Digit0 + 3, {Stage3 - 1500 + 900}, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     Copy(c.runUpMs, c.leadMs);
-    fakevlc::Fire(c.paused ? libvlc_MediaPlayerPaused : libvlc_MediaPlayerPlaying);
+    if (c.paused) {
+      RunKeyCommand(vk::Space);
+      fakevlc::Fire(libvlc_MediaPlayerPaused);
+    }
     if (c.spaceJustBefore) RunKeyCommand(vk::Space);  // libVLC's state and events not yet changed
     fakevlc::calls.clear();
     RunKeyCommand(c.key);
     EXPECT_EQ(Seeks(), c.seeks);
     EXPECT_EQ(Seen("cover"), c.covers ? 1 : 0);
-    EXPECT_EQ(Mutes(), c.covers ? std::vector<int64_t>{1} : std::vector<int64_t>{});
+    EXPECT_EQ(Tracks(), c.silent ? std::vector<int64_t>{-1} : std::vector<int64_t>{});
     EXPECT_EQ(RunningUp(), c.covers);
-    const bool goesOn = c.paused != c.spaceJustBefore && c.covers;
-    EXPECT_EQ(RunUpPausesOnTarget(), goesOn);
+    const bool pausesOnTarget = c.paused != c.spaceJustBefore;
+    EXPECT_EQ(RunUpPausesOnTarget(), pausesOnTarget);
     std::vector<int64_t> setPauses;
     for (const fakevlc::Call& call : fakevlc::CallsNamed("set_pause")) setPauses.push_back(call.arg);
-    EXPECT_EQ(setPauses, goesOn ? std::vector<int64_t>{0} : std::vector<int64_t>{});
+    EXPECT_EQ(setPauses, pausesOnTarget ? std::vector<int64_t>{0} : std::vector<int64_t>{}) << "libVLC set going";
   }
 }
 
@@ -108,10 +116,15 @@ TEST_F(RunUpTest, TheCoverGoesOnTheTargetsFrame) {
   HoldPointDue();
   EXPECT_TRUE(RunningUp());
   EXPECT_EQ(PictureTime(), Stage3);
+  EXPECT_EQ(Tracks(), std::vector<int64_t>{-1}) << "silent 1250 ms before the target";
   EXPECT_EQ(recshell::events.back(), "hold timer 200") << "looks again within 200 ms";
   for (int step = 1; step <= 4; ++step) {  // libVLC's quarter-second steps
     After(250);
     PlayerReports(start + 250 + step * 250);
+    HoldPointDue();
+    // The track comes back 975 ms before the target: its sound takes that long.
+    const std::vector<int64_t> tracks = step == 1 ? std::vector<int64_t>{-1} : std::vector<int64_t>{-1, 1};
+    EXPECT_EQ(Tracks(), tracks) << Stage3 - (start - 900 + 250 + step * 250) << " ms before the target";
   }
   After(240);
   fakevlc::calls.clear();
@@ -122,7 +135,7 @@ TEST_F(RunUpTest, TheCoverGoesOnTheTargetsFrame) {
   HoldPointDue();
   EXPECT_FALSE(RunningUp());
   EXPECT_EQ(Seen("uncover"), 1);
-  EXPECT_EQ(Mutes(), std::vector<int64_t>{0});
+  EXPECT_TRUE(Tracks().empty()) << "given back once, before";
   EXPECT_EQ(PictureTime(), Stage3);
 }
 
@@ -245,7 +258,7 @@ TEST_F(RunUpTest, TheTimelineIsQuietDuringARunUp) {
     fakevlc::script.time = point + 500;
     RunKeyCommand(vk::Return);
     const std::vector<int64_t> straight = Seeks();
-    const std::size_t straightPauses = fakevlc::CallsNamed("pause").size();
+    const std::size_t straightPauses = fakevlc::CallsNamed("set_pause").size();
 
     SetUp();
     Copy(1500, 0);
@@ -262,7 +275,7 @@ TEST_F(RunUpTest, TheTimelineIsQuietDuringARunUp) {
     }
     EXPECT_LT(PictureUnderCover(), point + 500);
     EXPECT_GT(PictureUnderCover(), point);
-    EXPECT_TRUE(fakevlc::CallsNamed("pause").empty()) << "no hold on the run-up's times";
+    EXPECT_TRUE(fakevlc::CallsNamed("set_pause").empty()) << "no hold on the run-up's times";
     EXPECT_TRUE(fakevlc::CallsNamed("marquee_string").empty()) << "no note";
     EXPECT_EQ(Seeks(), std::vector<int64_t>{point + 500 - 1500}) << "no jump to the finale";
     EXPECT_EQ(PictureTime(), point + 500);
@@ -270,7 +283,7 @@ TEST_F(RunUpTest, TheTimelineIsQuietDuringARunUp) {
     RunKeyCommand(vk::Return);
     // Enter does what it does at the target: a jump to the exit (running
     // up), or a decision (pausing once on the target), or nothing.
-    EXPECT_TRUE(fakevlc::CallsNamed("pause").empty());
+    EXPECT_TRUE(fakevlc::CallsNamed("set_pause").empty());
     EXPECT_EQ(RunUpPausesOnTarget(), straightPauses > 0);
     if (!straight.empty()) {
       EXPECT_EQ(Seeks(), std::vector<int64_t>{straight[0] - 1500}) << "Enter judged on the target";
@@ -283,7 +296,8 @@ TEST_F(RunUpTest, TheTimelineIsQuietDuringARunUp) {
 // A key during a run-up: another jump replaces it under the same cover (a
 // digit key held down ends on its target); a pause goes on out of sight and
 // pauses on the target, and a second one takes it back; Escape ends the
-// programme with the sound given back. What a jump
+// programme, with nothing to give back: the track off goes with the
+// program. What a jump
 // says waits for the cover to go, and a later jump drops what the one it
 // replaced would have said.
 TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
@@ -293,18 +307,18 @@ TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
     std::vector<uint16_t> keys;
     std::vector<int64_t> seeks;
     int covers, uncovers;
-    std::vector<int64_t> mutes;
+    std::vector<int64_t> tracks;
     Names said;  // once the cover has gone
     bool pausesOnTarget = false;
   } cases[] = {
-      {"key 3 held down", {vk::Digit0 + 3, vk::Digit0 + 3, vk::Digit0 + 3}, {Stage3 - 1500, Stage3 - 1500, Stage3 - 1500}, 1, 0, {1}, {"Stage 3"}},
-      {"3, then 7", {vk::Digit0 + 3, vk::Digit0 + 7}, {Stage3 - 1500, Stage7 - 1500}, 1, 0, {1}, {"Stage 7"}},
-      {"3, then Enter", {vk::Digit0 + 3, vk::Return}, {Stage3 - 1500, ExitSegment3 - 1500}, 1, 0, {1}, {}},
-      {"3, then Space", {vk::Digit0 + 3, vk::Space}, {Stage3 - 1500}, 1, 0, {1}, {"Stage 3"}, true},
-      {"3, Space, 7", {vk::Digit0 + 3, vk::Space, vk::Digit0 + 7}, {Stage3 - 1500, Stage7 - 1500}, 1, 0, {1}, {"Stage 7"}, true},
-      {"3, then Space twice", {vk::Digit0 + 3, vk::Space, vk::Space}, {Stage3 - 1500}, 1, 0, {1}, {"Stage 3"}},
-      {"3, then Escape", {vk::Digit0 + 3, vk::Escape}, {Stage3 - 1500, Stage3}, 1, 1, {1, 0}, {"Stage 3"}},
-      {"3, then Home", {vk::Digit0 + 3, vk::Home}, {Stage3 - 1500, 0}, 1, 1, {1, 0}, {"0:00:00 / 1:12:36"}},
+      {"key 3 held down", {vk::Digit0 + 3, vk::Digit0 + 3, vk::Digit0 + 3}, {Stage3 - 1500, Stage3 - 1500, Stage3 - 1500}, 1, 0, {-1}, {"Stage 3"}},
+      {"3, then 7", {vk::Digit0 + 3, vk::Digit0 + 7}, {Stage3 - 1500, Stage7 - 1500}, 1, 0, {-1}, {"Stage 7"}},
+      {"3, then Enter", {vk::Digit0 + 3, vk::Return}, {Stage3 - 1500, ExitSegment3 - 1500}, 1, 0, {-1}, {}},
+      {"3, then Space", {vk::Digit0 + 3, vk::Space}, {Stage3 - 1500}, 1, 0, {-1}, {"Stage 3"}, true},
+      {"3, Space, 7", {vk::Digit0 + 3, vk::Space, vk::Digit0 + 7}, {Stage3 - 1500, Stage7 - 1500}, 1, 0, {-1}, {"Stage 7"}, true},
+      {"3, then Space twice", {vk::Digit0 + 3, vk::Space, vk::Space}, {Stage3 - 1500}, 1, 0, {-1}, {"Stage 3"}},
+      {"3, then Escape", {vk::Digit0 + 3, vk::Escape}, {Stage3 - 1500}, 1, 0, {-1}, {}},
+      {"3, then Home", {vk::Digit0 + 3, vk::Home}, {Stage3 - 1500, 0}, 1, 1, {-1, 1}, {"0:00:00 / 1:12:36"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -315,9 +329,11 @@ TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
     EXPECT_EQ(Seeks(), c.seeks);
     EXPECT_EQ(Seen("cover"), c.covers);
     EXPECT_EQ(Seen("uncover"), c.uncovers);
-    EXPECT_EQ(Mutes(), c.mutes);
+    EXPECT_EQ(Tracks(), c.tracks);
     // The cover comes off only once libVLC has been sent to where the jump ends.
-    if (c.uncovers > 0) {
+    if (Playback.Playing == 0) {
+      EXPECT_EQ(Journal.back(), "terminate") << "nothing more after the end";
+    } else if (c.uncovers > 0) {
       const auto uncover = std::find(Journal.begin(), Journal.end(), "uncover");
       EXPECT_EQ(std::count(Journal.begin(), uncover, "set_time"), static_cast<long>(c.seeks.size()));
     } else {

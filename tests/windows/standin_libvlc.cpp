@@ -84,6 +84,7 @@ struct Player {
   int64_t time = 0;       // ms, at startedUs while playing
   int64_t startedUs = 0;
   int volume = 50;
+  int audioTrack = 1;
   int64_t length = std::atoll(Setting("TESSOVAR_STANDIN_LENGTH", "4356000").c_str());
   HWND window = nullptr;
   libvlc_media_t* media = nullptr;
@@ -307,13 +308,6 @@ void libvlc_media_player_set_pause(libvlc_media_player_t* player, int pause) {
   else if (p->state == libvlc_Paused) Go(p);
 }
 
-void libvlc_media_player_pause(libvlc_media_player_t* player) {
-  auto* p = reinterpret_cast<Player*>(player);
-  Log("pause");
-  if (p->state == libvlc_Playing) Hold(p, libvlc_Paused);
-  else if (p->state == libvlc_Paused) Go(p);
-}
-
 void libvlc_media_player_stop(libvlc_media_player_t* player) {
   auto* p = reinterpret_cast<Player*>(player);
   Log("stop");
@@ -379,8 +373,11 @@ void libvlc_track_description_list_release(libvlc_track_description_t* list) {
   }
 }
 
-int libvlc_audio_set_track(libvlc_media_player_t*, int track) {
+int libvlc_audio_get_track(libvlc_media_player_t* player) { return reinterpret_cast<Player*>(player)->audioTrack; }
+
+int libvlc_audio_set_track(libvlc_media_player_t* player, int track) {
   Log("audio_set_track " + std::to_string(track));
+  reinterpret_cast<Player*>(player)->audioTrack = track;
   return 0;
 }
 
@@ -393,8 +390,6 @@ int libvlc_audio_set_volume(libvlc_media_player_t* player, int volume) {
   reinterpret_cast<Player*>(player)->volume = volume;
   return 0;
 }
-
-void libvlc_audio_set_mute(libvlc_media_player_t*, int mute) { Log("audio_set_mute " + std::to_string(mute)); }
 
 libvlc_track_description_t* libvlc_video_get_spu_description(libvlc_media_player_t*) {
   return nullptr;

@@ -222,7 +222,7 @@ class Win32Desktop : public Win32FormTest {
     return SendMessageW(form_->Handle(), WM_APPCOMMAND, reinterpret_cast<WPARAM>(form_->Handle()),
                         MAKELPARAM(0, FAPPCOMMAND_KEY | command));
   }
-  size_t Pauses() { return fakevlc::CallsNamed("pause").size(); }
+  size_t Pauses() { return fakevlc::CallsNamed("set_pause").size(); }
 
   FakeControls controls_;
 };

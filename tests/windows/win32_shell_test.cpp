@@ -42,7 +42,8 @@ TEST_F(Win32Form, VirtualKeyCodesReachTheKeyCommands) {
   Key(VK_ADD);
   EXPECT_EQ(fakevlc::CallsNamed("audio_set_volume").at(0).arg, 60);
   Key(VK_SPACE);
-  EXPECT_EQ(fakevlc::CallsNamed("pause").size(), 1u);
+  ASSERT_EQ(fakevlc::CallsNamed("set_pause").size(), 1u);
+  EXPECT_EQ(fakevlc::CallsNamed("set_pause").at(0).arg, 1) << "an explicit pause";
 }
 
 TEST_F(Win32Form, KeysWithoutACommandDoNothing) {

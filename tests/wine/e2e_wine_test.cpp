@@ -248,7 +248,7 @@ TEST_P(Wine, KeysReachTheKeyCommands) {
   x_->PressKeysym("Return");
   EXPECT_TRUE(WaitForCall("set_time 3698156", 0, 5s)) << "Enter in stage 2: exit segment 2";
   x_->PressKeysym("space");
-  EXPECT_TRUE(WaitForCall("pause", 0, 5s));
+  EXPECT_TRUE(WaitForCall("set_pause 1", 0, 5s));
   x_->PressKeysym("KP_Add");
   EXPECT_TRUE(WaitForCall("audio_set_volume 60", 0, 5s));
   x_->PressKeysym("KP_Multiply");
