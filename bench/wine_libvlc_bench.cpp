@@ -5,11 +5,15 @@
 // 32-bit program; then in each container's 10 fps test copy beside the
 // video, the frame a jump to stage 3 or 7 first shows against its target's
 // and the time from the key to it, and the frame the hold before stage 7
-// stops on against its own (only those with "containers"). Figures
-// only: nothing here passes or fails.
+// stops on against its own (only those with "containers"); with "exits N",
+// only the exit statuses of N runs of each way out of the 64-bit program on
+// the MPEG-TS copy (wine_exits.h). Figures only: nothing here passes or
+// fails.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "container_jumps.h"
 #include "interaction.h"
 #include "tessovar_session.h"
+#include "wine_exits.h"
 #include "windows_libvlc.h"
 #include "wine_support.h"
 
@@ -71,13 +76,21 @@ void MeasureOnTheBenchmarkVideo(const std::string& video, const Runner& runner, 
   Row("hold overshoot, ms: all", all);
 }
 
+void PrintExits(const char* way, const std::map<int, int>& statuses) {
+  std::printf("  %-24s", way);
+  for (const auto& [status, runs] : statuses) std::printf("  status %d: %d", status, runs);
+  std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // With "containers", only the jumps in the copies beside VIDEO.
+  // With "containers", only the jumps in the copies beside VIDEO; with
+  // "exits N", only the ways out.
   const bool onlyJumps = argc == 3 && std::string(argv[2]) == "containers";
-  if (argc != 2 && !onlyJumps) {
-    std::fprintf(stderr, "usage: wine_libvlc_bench VIDEO [containers]\n");
+  const int exitRuns = argc == 4 && std::string(argv[2]) == "exits" ? std::atoi(argv[3]) : 0;
+  if (argc != 2 && !onlyJumps && exitRuns <= 0) {
+    std::fprintf(stderr, "usage: wine_libvlc_bench VIDEO [containers | exits N]\n");
     return 2;
   }
   if (WindowsLibVlcRoot().empty()) {
@@ -104,6 +117,13 @@ int main(int argc, char** argv) {
                             "' wineserver -w"};
     CleanUp(runner);  // its desktop comes up on each run's own screen
     std::printf("%d-bit tessovar.exe, libVLC %s:\n", bits, WindowsLibVlcVersion(prefix, bits).c_str());
+    if (exitRuns > 0) {
+      const fs::path ts = fs::path(argv[1]).parent_path() / "programme.ts";
+      const ExitCounts exits = CountExits(WindowsPath(fs::absolute(ts)), runner, exitRuns);
+      PrintExits("the copy's own end:", exits.copysEnd);
+      PrintExits("Escape while playing:", exits.escape);
+      break;  // the 64-bit program
+    }
     if (!onlyJumps) MeasureOnTheBenchmarkVideo(video, runner, bits);
     std::fprintf(stderr, "measuring the %d-bit program's jumps in each container...\n", bits);
     const fs::path media = fs::path(argv[1]).parent_path();

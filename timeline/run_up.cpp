@@ -33,9 +33,6 @@ constexpr int64_t ReadBeforeKeyframeMs = 300;
 // A seek by estimate that lands further than this before where it was
 // aimed is asked for again, corrected.
 constexpr int64_t FarBeforeMs = 2000;
-// The sound of an audio track turned on again comes this long after the
-// call (run_up_silence.h): it is turned on this far before the target.
-constexpr int64_t SoundReturnMs = 975;
 
 // Whether a jump to target starts before it: in a copy whose jumps land
 // past their target, and not at the start, where the first keyframe is.
@@ -222,9 +219,11 @@ void RunUpDue() {
   if (!Playback.RunUpLanded) {
     Playback.RunUpLanded = 1;
     if (StartedAgainAfterLanding(under)) return;
+    // Landed before the target: the track's sound takes longer to come
+    // back than the picture takes to get there (run_up_silence.h).
+    GiveBackRunUpSound();
   }
   if (under >= target) return Uncover();
-  if (under >= target - SoundReturnMs) GiveBackRunUpSound();
   ShellStartHoldTimer(static_cast<int>(std::clamp<int64_t>(PictureDelay(under, target), 1, LongestWaitMs)));
 }
 

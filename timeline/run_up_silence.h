@@ -12,11 +12,14 @@
 // A mute the viewer set in the desktop's mixer stays as it was: the program
 // never touches it.
 //
-// Measured (libVLC 3.0.24, PulseAudio with module-stream-restore, an
-// MPEG-TS copy): the sound of a track turned on again comes some 975 ms
-// after the call, the demuxer's read-ahead, against at once for an unmute;
-// so it is turned on that much before the picture reaches the target
-// (run_up.cpp), not when the cover goes.
+// Measured (libVLC 3.0.24, PulseAudio, the 10 fps MPEG-TS test copy): the
+// sound of a track turned on again comes some 975 ms after the call in
+// steady playback, and later just after a seek: the decoder starts again
+// from the demuxer's read-ahead, where an unmute is heard at once. So the
+// run-up turns it on as soon as it has landed before its target, not when
+// the cover goes: a stage key's tone was then heard again 856 ms after the
+// target's frame showed (turned on 975 ms before the target: 1308 ms; an
+// unmute at the cover's going: 403 ms; each by 0.4 s listening windows).
 
 // Turns the playing track off, unless none plays (the viewer's "Audio off").
 void SilenceRunUp();

@@ -69,6 +69,19 @@ class EndToEnd : public ::testing::Test {
     return 0;
   }
 
+  // The panel's rectangle once a picture of the width given shows in it: a
+  // TS copy's panel fills the screen until libVLC shows its first picture.
+  std::optional<Rect> PanelOnceThePictureComes(Window form, int width, std::chrono::milliseconds timeout = 8s) {
+    Rect video{};
+    const bool shown = WaitFor(
+        [&] {
+          video = x_->Geometry(Panel(form));
+          return video.width == width && ReadTimecode(x_->Grab(), video).has_value();
+        },
+        timeout);
+    return shown ? std::optional<Rect>(video) : std::nullopt;
+  }
+
   // Where the program draws its texts on the picture: the top right quarter,
   // below the time code strip.
   static Rect TextCorner(const Rect& video) {

@@ -18,7 +18,9 @@
 
 class PrivateSoundServer {
  public:
-  PrivateSoundServer() {
+  // keepsStreams: with module-stream-restore, which keeps each application's
+  // stream volume and mute for its next start, as desktops have it.
+  explicit PrivateSoundServer(bool keepsStreams = false) : keepsStreams_(keepsStreams) {
     char folder[] = "/tmp/tessovar-pulse-XXXXXX";
     if (!mkdtemp(folder)) throw std::runtime_error("no folder for the sound server");
     folder_ = folder;
@@ -34,13 +36,14 @@ class PrivateSoundServer {
   bool Start() {
     using namespace std::chrono_literals;
     const std::string home = folder_.string();
+    std::vector<std::string> args{"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                                  "--disable-shm=yes", "-L",
+                                  "module-native-protocol-unix socket=" + (folder_ / "native").string() +
+                                      " auth-anonymous=1",
+                                  "-L", "module-null-sink sink_name=tessovar_null"};
+    if (keepsStreams_) args.insert(args.end(), {"-L", "module-stream-restore"});
     server_ = std::make_unique<Program>(
-        std::vector<std::string>{"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                                 "--disable-shm=yes", "-L",
-                                 "module-native-protocol-unix socket=" + (folder_ / "native").string() +
-                                     " auth-anonymous=1",
-                                 "-L", "module-null-sink sink_name=tessovar_null"},
-        std::vector<std::string>{"HOME=" + home, "XDG_RUNTIME_DIR=" + home, "XDG_CONFIG_HOME=" + home},
+        args, std::vector<std::string>{"HOME=" + home, "XDG_RUNTIME_DIR=" + home, "XDG_CONFIG_HOME=" + home},
         "pulseaudio");
     return WaitFor([&] { return Command("pactl info", nullptr) == 0; }, 10s);
   }
@@ -96,6 +99,19 @@ class PrivateSoundServer {
     return sound.rms > 300 && std::abs(sound.hertz - hertz) < hertz * 0.1;
   }
 
+  // The one stream playing, muted or not, as the server has it; false for none.
+  bool StreamMuted() const {
+    std::string text;
+    Command("pactl list sink-inputs", &text);
+    return text.find("Mute: yes") != std::string::npos;
+  }
+  // The viewer mutes the one stream playing in the desktop's mixer.
+  bool MuteStream() const {
+    std::string index;
+    Command("pactl list short sink-inputs | cut -f1 | head -n1", &index);
+    return !index.empty() && Command("pactl set-sink-input-mute " + index.substr(0, index.find('\n')) + " 1", nullptr) == 0;
+  }
+
   // The volume of the one stream playing, as the server has it; -1 for none.
   long StreamVolume() const {
     std::string text;
@@ -105,6 +121,7 @@ class PrivateSoundServer {
   }
 
  private:
+  bool keepsStreams_;
   std::filesystem::path folder_;
   std::unique_ptr<Program> server_;
 };

@@ -116,16 +116,14 @@ TEST_F(RunUpTest, TheCoverGoesOnTheTargetsFrame) {
   HoldPointDue();
   EXPECT_TRUE(RunningUp());
   EXPECT_EQ(PictureTime(), Stage3);
-  EXPECT_EQ(Tracks(), std::vector<int64_t>{-1}) << "silent 1250 ms before the target";
+  EXPECT_EQ(Tracks(), (std::vector<int64_t>{-1, 1})) << "the track on again once the run-up has landed";
   EXPECT_EQ(recshell::events.back(), "hold timer 200") << "looks again within 200 ms";
   for (int step = 1; step <= 4; ++step) {  // libVLC's quarter-second steps
     After(250);
     PlayerReports(start + 250 + step * 250);
     HoldPointDue();
-    // The track comes back 975 ms before the target: its sound takes that long.
-    const std::vector<int64_t> tracks = step == 1 ? std::vector<int64_t>{-1} : std::vector<int64_t>{-1, 1};
-    EXPECT_EQ(Tracks(), tracks) << Stage3 - (start - 900 + 250 + step * 250) << " ms before the target";
   }
+  EXPECT_EQ(Tracks(), (std::vector<int64_t>{-1, 1})) << "on again once";
   After(240);
   fakevlc::calls.clear();
   HoldPointDue();  // 10 ms short of the target
@@ -351,6 +349,20 @@ TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
     for (const fakevlc::Call& call : fakevlc::CallsNamed("marquee_string")) said.push_back(call.text);
     EXPECT_EQ(said, c.said);
   }
+}
+
+// Home during a run-up to just before a hold point: the hold timer is
+// armed from where Home went, not from the target left behind.
+TEST_F(RunUpTest, HomeDuringARunUpArmsNothingFromTheOldTarget) {
+  Copy(1500, 0);
+  PlayerReports(Hold - 10500);
+  LastSeekLanded();
+  RunKeyCommand(vk::Right);  // runs up to 500 ms before the hold
+  ASSERT_TRUE(RunningUp());
+  RunKeyCommand(vk::Home);
+  EXPECT_FALSE(RunningUp());
+  EXPECT_EQ(Playback.HoldArmed, 0);
+  EXPECT_EQ(PictureTime(), 0);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include <windows.h>
 #include <vlc/vlc.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,7 @@ struct Player {
   int64_t startedUs = 0;
   int volume = 50;
   int audioTrack = 1;
+  int64_t seekedUs = -1;  // when the program last sought
   int64_t length = std::atoll(Setting("TESSOVAR_STANDIN_LENGTH", "4356000").c_str());
   HWND window = nullptr;
   libvlc_media_t* media = nullptr;
@@ -330,8 +332,16 @@ libvlc_time_t libvlc_media_player_get_length(libvlc_media_player_t* player) {
   return reinterpret_cast<Player*>(player)->length;
 }
 
+// As libVLC on a loaded machine may first report a jump: from below its
+// target, for a while after it.
+int64_t ReportsBelowMs() { return std::atoll(Setting("TESSOVAR_STANDIN_REPORTS_BELOW_MS", "0").c_str()); }
+constexpr int64_t ReportsBelowForUs = 1200 * 1000;
+
 libvlc_time_t libvlc_media_player_get_time(libvlc_media_player_t* player) {
-  return CurrentTime(reinterpret_cast<Player*>(player));
+  auto* p = reinterpret_cast<Player*>(player);
+  const int64_t time = CurrentTime(p);
+  if (time < 0 || p->seekedUs < 0 || NowUs() - p->seekedUs >= ReportsBelowForUs) return time;
+  return std::max<int64_t>(time - ReportsBelowMs(), 0);
 }
 
 void libvlc_media_player_set_time(libvlc_media_player_t* player, libvlc_time_t time) {
@@ -339,7 +349,7 @@ void libvlc_media_player_set_time(libvlc_media_player_t* player, libvlc_time_t t
   Log("set_time " + std::to_string(time));
   if (p->state == libvlc_Ended || p->state == libvlc_Stopped || time >= p->length) return;
   p->time = time;
-  p->startedUs = NowUs();
+  p->startedUs = p->seekedUs = NowUs();
 }
 
 float libvlc_media_player_get_rate(libvlc_media_player_t*) { return 1.0f; }

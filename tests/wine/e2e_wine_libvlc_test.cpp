@@ -15,6 +15,7 @@
 
 #include "e2e_containers.h"
 #include "e2e_copy_speeds.h"
+#include "e2e_key_storms.h"
 #include "e2e_programme.h"
 #include "wine_dialog.h"
 #include "e2e_support.h"
@@ -552,6 +553,21 @@ TEST_P(WineLibVlc, The01PercentSpeedIsTheViewersWordAndALeadInPlaysAtItsOffset) 
       << "held at " << held.value_or(-1) << ", the hold point at " << LeadIn4400HoldBeforeStage7;
   Press("Escape");
   ExpectCleanExit(20s);
+}
+
+// Keys pressed fast, in seeded storms (e2e_key_storms.h), judged on the
+// screen after each: libVLC for Windows takes keys up later than Debian's,
+// and shows no picture of a seek made while paused. The 64-bit program.
+TEST_P(WineLibVlc, KeyStormsEndAsTheKeysAsked) {
+  if (GetParam().bits == 32) GTEST_SKIP() << "the storms are played on the 64-bit program";
+  ASSERT_TRUE(Play({Video("programme.mp4", "programme.mp4")}, Panel320x240));
+  const StormScreen screen{
+      [&](const std::string& key) { Press(key.c_str()); },
+      [&] { return ReadTimecode(x_->Grab(), panel_); },
+      [&](std::chrono::milliseconds timeout) { return Held(timeout); },
+  };
+  bool moving = true;  // as the program starts
+  for (const std::string& fault : PlayStorms(4, 8, screen, moving)) ADD_FAILURE() << fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Architectures, WineLibVlc, ::testing::ValuesIn(Builds),

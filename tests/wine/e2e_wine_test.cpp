@@ -228,6 +228,27 @@ TEST_P(Wine, BorderlessWindowCoversTheScreenAndThePanelIsPlaced) {
   EXPECT_EQ(extended & AppWindow, AppWindow) << *styles;
 }
 
+// libVLC on a loaded machine may first report a jump from below its
+// target: Enter in stage 2 goes to exit segment 2, 1167 ms past the hold
+// point below it, reported from 700 ms below for a while. The hold point
+// lies between where the jump left and its target: nothing pauses.
+TEST_P(Wine, AJumpReportedLateFromBelowHoldsNothingItWentOver) {
+  Run({video_}, {"TESSOVAR_STANDIN_REPORTS_BELOW_MS=700"});
+  const Window form = WaitForMainWindow();
+  ASSERT_NE(form, 0u);
+  ASSERT_TRUE(WaitForCall("set_time 0"));
+  x_->Focus(form);
+  x_->PressKeysym("2");
+  ASSERT_TRUE(WaitForCall("set_time 423173", 0, 5s));
+  ASSERT_TRUE(SeekAfterKey("Right"));  // inside exit window 2
+  x_->PressKeysym("Return");
+  const std::optional<size_t> jump = WaitForCall("set_time 3698156", 0, 5s);
+  ASSERT_TRUE(jump) << "Enter in stage 2: exit segment 2";
+  // The hold point is 1167 ms below the target: the reports from below
+  // cross it within two ticks, and the program would have paused by 2 s.
+  EXPECT_FALSE(WaitForCall("set_pause 1", *jump, 2500ms)) << "paused on a hold point the jump went over";
+}
+
 TEST_P(Wine, KeysReachTheKeyCommands) {
   Run({video_});
   const Window form = WaitForMainWindow();
