@@ -141,13 +141,26 @@ void Cover(int64_t target) {
   Playback.RunUpRetries = 0;
   Playback.RunUpShiftMs = 0;
   Playback.RunUpSinceUs = libvlc_clock();
+  Playback.RunUpStraight = 0;
 }
 
 // The run-up's time bound: the picture goes to the target at once,
-// uncovered, and the sound comes back.
+// uncovered, and the sound comes back. One that is to pause there goes to
+// the target under the cover first, for as long again: libVLC shows no
+// picture of a seek it is paused right after, and libVLC for Windows does
+// a burst of seeks one after another, each once it has filled up after the
+// last (under wine, keys 2 and 3 pressed 12 ms apart while paused, after
+// Left, held on Left's picture at the bound).
 void EndRunUpAtTarget() {
   if (!RunningUp()) return;
-  PlainJump(Playback.RunUpTarget);
+  if (Playback.RunUpPauses && !Playback.RunUpStraight) {
+    Playback.RunUpStraight = 1;
+    Playback.RunUpLanded = 1;  // straight to the target: a landing is not judged
+    Playback.RunUpSinceUs = libvlc_clock();
+    PlainJump(Playback.RunUpTarget);
+    return ShellStartHoldTimer(PollMs);
+  }
+  if (!Playback.RunUpStraight) PlainJump(Playback.RunUpTarget);
   Uncover();
 }
 

@@ -107,7 +107,9 @@ TEST_P(ContainerEndToEnd, AKeyHeldDownEndsOnItsTarget) {
 // Space a moment after a digit key, while a run-up may still be on its way
 // to the target: the picture holds within a second of the target, not on
 // black or a picture from before the key. Left then, while paused: the
-// picture shows 10 s before, still paused. Space goes on from there.
+// picture shows 10 s before, still paused; it plays there out of sight and
+// pauses once libVLC reports it there, up to a report's step on (MP4: 500
+// ms at most). Space goes on from there.
 TEST_P(ContainerEndToEnd, APauseJustAfterAJumpAndAJumpWhilePausedShowTheirTargets) {
   Press({"3"});
   std::this_thread::sleep_for(300ms);
@@ -120,7 +122,8 @@ TEST_P(ContainerEndToEnd, APauseJustAfterAJumpAndAJumpWhilePausedShowTheirTarget
   ASSERT_TRUE(WaitForFrame(video_, [&](int64_t t) { return t < *held - 5000; }, 8s)) << "the picture stayed";
   const std::optional<int64_t> back = Held(video_, 8s);
   ASSERT_TRUE(back) << "no still picture";
-  EXPECT_NEAR(*back, *held - 10000, 300) << "Left while paused";
+  EXPECT_GE(*back, *held - 10000 - 300) << "Left while paused";
+  EXPECT_LE(*back, *held - 10000 + 600) << "Left while paused";
   Press({"space"});
   EXPECT_TRUE(MovesOn(video_));
 }

@@ -351,6 +351,38 @@ TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
   }
 }
 
+// A run-up that is to pause on its target and has not reached it by its
+// bound goes straight to the target, still covered, and pauses once there;
+// past a second bound it shows whatever it has.
+TEST_F(RunUpTest, APausingRunUpPastItsBoundGoesStraightUnderTheCover) {
+  for (const bool lands : {true, false}) {
+    SCOPED_TRACE(lands ? "lands" : "never lands");
+    SetUp();
+    Copy(1500, 0);
+    RunKeyCommand(vk::Space);
+    fakevlc::Fire(libvlc_MediaPlayerPaused);
+    RunKeyCommand(vk::Digit0 + 3);
+    fakevlc::calls.clear();
+    After(4000);
+    HoldPointDue();
+    EXPECT_EQ(Seeks(), std::vector<int64_t>{Stage3}) << "straight to the target";
+    EXPECT_TRUE(RunningUp()) << "still covered";
+    EXPECT_TRUE(fakevlc::CallsNamed("set_pause").empty());
+    if (lands) {
+      After(300);
+      PlayerReports(Stage3 + 250);
+    } else {
+      After(4000);
+    }
+    HoldPointDue();
+    EXPECT_FALSE(RunningUp());
+    EXPECT_EQ(Seeks(), std::vector<int64_t>{Stage3}) << "no seek of its own past the second bound";
+    const auto pauses = fakevlc::CallsNamed("set_pause");
+    ASSERT_EQ(pauses.size(), 1u);
+    EXPECT_EQ(pauses[0].arg, 1);
+  }
+}
+
 // Home during a run-up to just before a hold point: the hold timer is
 // armed from where Home went, not from the target left behind.
 TEST_F(RunUpTest, HomeDuringARunUpArmsNothingFromTheOldTarget) {
