@@ -26,6 +26,9 @@ int OneRun(const std::string& copy, const Runner& runner, std::initializer_list<
     x.Focus(form);
     for (const char* key : keys) x.PressKeysym(key);
     status = program.WaitForExit(60s).value_or(-1);
+    if (status == -1) std::fprintf(stderr, "still running 60 s after the keys\n%s\n", program.Log().c_str());
+  } else {
+    std::fprintf(stderr, "no window\n");
   }
   program.Stop();
   CleanUp(runner);
@@ -36,6 +39,7 @@ int OneRun(const std::string& copy, const Runner& runner, std::initializer_list<
 
 ExitCounts CountExits(const std::string& copy, const Runner& runner, int runs) {
   ExitCounts counts;
+  OneRun(copy, runner, {"Escape"});  // not counted: a prefix's first start builds wine's caches
   for (int i = 0; i < runs; ++i) {
     std::fprintf(stderr, "exit run %d of %d...\n", i + 1, runs);
     ++counts.copysEnd[OneRun(copy, runner, {"End"})];  // 10 s before the end: played out
