@@ -289,7 +289,8 @@ TEST_F(Win32Desktop, TheMediaControlsShowTheProgrammeAndFollowThePicture) {
   PlayerNow(libvlc_Paused);
   EXPECT_TRUE(NotedSoon("status Paused", seen)) << "a hold is a pause";
 
-  // The finale: a seek, the picture moving on.
+  // Space goes on from the hold; the finale: a seek, the picture moving on.
+  Key(VK_SPACE);
   PlayerNow(libvlc_Playing);
   ASSERT_TRUE(NotedSoon("status Playing", seen));
   Playback.Verdict = programme::InTime;
@@ -301,11 +302,13 @@ TEST_F(Win32Desktop, TheMediaControlsShowTheProgrammeAndFollowThePicture) {
   Pump(100);
   EXPECT_EQ(Count("status Paused") , 2u) << "the finale jump is no pause";
 
-  // A button pressed: on a pool thread, acted on as the media keys on the GUI thread.
+  // A button pressed once the finale's jump has landed: on a pool thread,
+  // acted on as the media keys on the GUI thread.
+  fakevlc::Fire(libvlc_MediaPlayerTimeChanged, programme::FinaleStart + 250);
   FakeArgs pause(smtc::Button::Pause);
   std::thread([&] { controls_.handler->Invoke(&controls_, &pause); }).join();
   Pump(100);
-  EXPECT_EQ(Pauses(), 4u);
+  EXPECT_EQ(Pauses(), 5u);
   PlayerNow(libvlc_Paused);
   FakeArgs stop(smtc::Button::Stop);
   std::thread([&] { controls_.handler->Invoke(&controls_, &stop); }).join();
@@ -337,6 +340,7 @@ TEST_F(Win32Desktop, TheDisplayIsKeptOnWhileThePictureMovesUnderTheProgramsName)
   PlayerNow(libvlc_Paused);
   Pump(50);
   EXPECT_EQ(Count("display free"), 2u) << "a hold";
+  Key(VK_SPACE);
   PlayerNow(libvlc_Playing);
   Pump(50);
   EXPECT_EQ(Count("display on"), 3u);

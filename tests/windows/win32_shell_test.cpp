@@ -41,6 +41,7 @@ TEST_F(Win32Form, VirtualKeyCodesReachTheKeyCommands) {
   EXPECT_EQ(Seeks(), (std::vector<int64_t>{1062187, 1072187, 3871538}));
   Key(VK_ADD);
   EXPECT_EQ(fakevlc::CallsNamed("audio_set_volume").at(0).arg, 60);
+  fakevlc::Fire(libvlc_MediaPlayerTimeChanged, 3871538 + 250);  // Enter's jump has landed
   Key(VK_SPACE);
   ASSERT_EQ(fakevlc::CallsNamed("set_pause").size(), 1u);
   EXPECT_EQ(fakevlc::CallsNamed("set_pause").at(0).arg, 1) << "an explicit pause";
