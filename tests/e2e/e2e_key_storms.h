@@ -150,7 +150,10 @@ inline std::vector<std::string> PlayStorms(unsigned seed, int count, const Storm
       stage = 1 + static_cast<int>(random() % 6);
     } while (StageStarts[stage - 1] > asked.at - 60000 && StageStarts[stage - 1] < asked.at + 60000);
     const int64_t target = StageStarts[stage - 1];
-    const int64_t targetFrame = target / FrameMs * FrameMs;
+    // libVLC's MP4 demuxer decodes from the keyframe before and may show
+    // a frame or four before the target first; on a loaded machine the
+    // pause asked for on the landing can stand on one of them.
+    const int64_t targetFrame = target / FrameMs * FrameMs - 4 * FrameMs;
     const std::string then = name + ", then " + std::to_string(stage);
     screen.press(std::to_string(stage));
     if (!asked.moving) {
