@@ -39,6 +39,16 @@ constexpr int64_t FarBeforeMs = 2000;
 // Any other jump under the cover goes straight to its target.
 bool JumpRunsUp(int64_t target) { return Playback.RunUpMs > 0 && target > 0; }
 
+// Whether libVLC may still show a picture from an earlier jump: one runs
+// up under the cover, or the last seek has not landed. libVLC does a seek
+// asked for while it fills up after the one before only once it is done
+// with that one, whose picture it shows meanwhile (under wine, keys 5, 4
+// and Up pressed within half a second showed stage 5 half a second after
+// Up).
+bool EarlierJumpOnItsWay() {
+  return Playback.Playing == 1 && (RunningUp() || (PictureLastSeek() >= 0 && !PictureLanded()));
+}
+
 void PlainJump(int64_t target) {
   libvlc_media_player_set_time(Playback.VlcPlayer, target);
   PictureSeeked(target);
@@ -188,7 +198,7 @@ void JumpTo(int64_t target) {
   // Paused is what the viewer asked for: libVLC may not have taken a Space
   // pressed just before up yet.
   const bool paused = !ViewerAskedToMove();
-  const bool covered = paused ? Playback.Playing == 1 : JumpRunsUp(target);
+  const bool covered = paused ? Playback.Playing == 1 : JumpRunsUp(target) || EarlierJumpOnItsWay();
   const bool wasRunningUp = RunningUp();  // libVLC plays under a cover
   if (!covered) {
     PlainJump(target);  // seek first, so the uncovered panel shows no more of the run-up

@@ -41,9 +41,11 @@ struct KeyframeGrid {
 void PlanRunUps(int64_t ms, bool byEstimate, KeyframeGrid keyframes = {}, int64_t (*seekPoint)(int64_t ms) = nullptr);
 
 // Every jump the program makes goes through here: straight to target, or
-// through a run-up to it. A jump during a run-up replaces it; one made
-// while the viewer asked for the picture to stand plays to its target out
-// of sight in every container, and pauses there. No hold point between
+// through a run-up to it. A jump during a run-up replaces it, and one made
+// while the last jump has not landed goes covered to its target: libVLC
+// would show the earlier one's picture first. One made while the viewer
+// asked for the picture to stand plays to its target out of sight in
+// every container, and pauses there. No hold point between
 // where it left and its target pauses the programme (hold_point_watcher.h).
 void JumpTo(int64_t target);
 

@@ -88,6 +88,7 @@ TEST_F(WatcherTest, FinaleGateDependsOnTheVerdict) {
       {programme::FinaleTaken, {"set_pause 1"}, programme::FinaleTaken},
   };
   for (const Case& c : cases) {
+    SetUp();
     Playback.Verdict = c.verdict;
     Tick(gate - 300, gate + 100);
     EXPECT_EQ(Actions(), c.actions) << c.verdict;

@@ -265,6 +265,7 @@ TEST_F(KeysTest, SeekTextsCountFromTheProgrammesStart) {
   fakevlc::script.time = 0;
   RunKeyCommand(vk::Home);
   EXPECT_EQ(fakevlc::CallsNamed("marquee_string").back().text, "0:00:00 / 1:12:36") << "before it: 0";
+  LastSeekLanded();  // else End is covered, and says its text once it lands
   RunKeyCommand(vk::End);
   EXPECT_EQ(fakevlc::CallsNamed("marquee_string").back().text, "1:12:26 / 1:12:36");
 }

@@ -316,7 +316,7 @@ TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
       {"3, Space, 7", {vk::Digit0 + 3, vk::Space, vk::Digit0 + 7}, {Stage3 - 1500, Stage7 - 1500}, 1, 0, {-1}, {"Stage 7"}, true},
       {"3, then Space twice", {vk::Digit0 + 3, vk::Space, vk::Space}, {Stage3 - 1500}, 1, 0, {-1}, {"Stage 3"}},
       {"3, then Escape", {vk::Digit0 + 3, vk::Escape}, {Stage3 - 1500}, 1, 0, {-1}, {}},
-      {"3, then Home", {vk::Digit0 + 3, vk::Home}, {Stage3 - 1500, 0}, 1, 1, {-1, 1}, {"0:00:00 / 1:12:36"}},
+      {"3, then Home", {vk::Digit0 + 3, vk::Home}, {Stage3 - 1500, 0}, 1, 0, {-1, 1}, {"0:00:00 / 1:12:36"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -338,7 +338,10 @@ TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
       EXPECT_TRUE(fakevlc::CallsNamed("marquee_string").empty()) << "said under the cover";
       EXPECT_TRUE(fakevlc::CallsNamed("pause").empty() && fakevlc::CallsNamed("set_pause").empty())
           << "paused before the target";
+      // On the target; where that is where it sought (Home), a report of
+      // it is the seek's echo, and landing takes a report past it.
       PlayerReports(Playback.RunUpTarget);
+      if (!PictureLanded()) PlayerReports(Playback.RunUpTarget + 100);
       HoldPointDue();
       ASSERT_FALSE(RunningUp());
       EXPECT_EQ(Seen("uncover"), 1);
@@ -383,6 +386,34 @@ TEST_F(RunUpTest, APausingRunUpPastItsBoundGoesStraightUnderTheCover) {
   }
 }
 
+// In a copy whose jumps land on their target, a jump made before the last
+// one has landed goes covered to its own target: libVLC does one seek
+// after the other and would show the earlier one's picture first. Its
+// report of the earlier landing leaves the cover on; its own takes it off,
+// on the target's frame. Once that has landed a jump is plain again.
+TEST_F(RunUpTest, AJumpBeforeTheLastHasLandedIsCoveredUntilItsOwnLanding) {
+  constexpr int64_t Stage4 = 1062187, Stage5 = 1538789;
+  Copy(0, 0);
+  RunKeyCommand(vk::Digit0 + 5);
+  EXPECT_FALSE(RunningUp()) << "the first jump is plain";
+  RunKeyCommand(vk::Digit0 + 4);
+  ASSERT_TRUE(RunningUp());
+  EXPECT_EQ(Seeks(), (std::vector<int64_t>{Stage5, Stage4}));
+  PlayerReports(Stage5 - 10);  // where libVLC for Windows says 5 landed
+  HoldPointDue();
+  EXPECT_TRUE(RunningUp()) << "uncovered on the earlier jump's landing";
+  PlayerReports(Stage4 - 10);
+  HoldPointDue();
+  EXPECT_TRUE(RunningUp()) << "uncovered before the target's frame";
+  After(10);
+  HoldPointDue();
+  EXPECT_FALSE(RunningUp());
+  EXPECT_EQ(Seen("cover"), 1);
+  EXPECT_EQ(Seen("uncover"), 1);
+  RunKeyCommand(vk::Digit0 + 5);
+  EXPECT_FALSE(RunningUp()) << "a jump once the last has landed";
+}
+
 // Home during a run-up to just before a hold point: the hold timer is
 // armed from where Home went, not from the target left behind.
 TEST_F(RunUpTest, HomeDuringARunUpArmsNothingFromTheOldTarget) {
@@ -392,9 +423,14 @@ TEST_F(RunUpTest, HomeDuringARunUpArmsNothingFromTheOldTarget) {
   RunKeyCommand(vk::Right);  // runs up to 500 ms before the hold
   ASSERT_TRUE(RunningUp());
   RunKeyCommand(vk::Home);
-  EXPECT_FALSE(RunningUp());
   EXPECT_EQ(Playback.HoldArmed, 0);
   EXPECT_EQ(PictureTime(), 0);
+  // Covered until Home's own seek lands: libVLC may still show the run-up.
+  ASSERT_TRUE(RunningUp());
+  PlayerReports(250);
+  HoldPointDue();
+  EXPECT_FALSE(RunningUp());
+  EXPECT_EQ(Playback.HoldArmed, 0);
 }
 
 }  // namespace
