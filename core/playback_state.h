@@ -57,6 +57,7 @@ struct PlaybackState {
   uint8_t RunUpRetries;               // times this jump started again, from further back
   uint8_t RunUpPauses;                // 1: a pause was asked for during the run-up: it pauses on its target
   uint8_t RunUpStraight;              // 1: past its bound, the run-up went straight to its target, still covered
+  uint8_t RunUpSeekWaits;             // 1: the covered jump's seek waits for the program's last seek to land
   uint8_t RunUpSilenced;              // 1: the run-up turned the audio track off (run_up_silence.h)
   int32_t SilencedTrack;              // the track it turned off, given back when the picture shows
   char VideoPath[200];                // the copy played, as the viewer named it

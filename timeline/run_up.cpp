@@ -39,15 +39,16 @@ constexpr int64_t FarBeforeMs = 2000;
 // Any other jump under the cover goes straight to its target.
 bool JumpRunsUp(int64_t target) { return Playback.RunUpMs > 0 && target > 0; }
 
+// Whether the program's last seek has not landed yet.
+bool LastSeekOnItsWay() { return PictureLastSeek() >= 0 && !PictureLanded(); }
+
 // Whether libVLC may still show a picture from an earlier jump: one runs
 // up under the cover, or the last seek has not landed. libVLC does a seek
 // asked for while it fills up after the one before only once it is done
 // with that one, whose picture it shows meanwhile (under wine, keys 5, 4
 // and Up pressed within half a second showed stage 5 half a second after
 // Up).
-bool EarlierJumpOnItsWay() {
-  return Playback.Playing == 1 && (RunningUp() || (PictureLastSeek() >= 0 && !PictureLanded()));
-}
+bool EarlierJumpOnItsWay() { return Playback.Playing == 1 && (RunningUp() || LastSeekOnItsWay()); }
 
 void PlainJump(int64_t target) {
   libvlc_media_player_set_time(Playback.VlcPlayer, target);
@@ -127,6 +128,7 @@ bool StartedAgainAfterLanding(int64_t under) {
 
 void Uncover() {
   Playback.RunningUp = 0;
+  Playback.RunUpSeekWaits = 0;
   PictureCovered(-1);
   ShellCoverPicture(false);
   GiveBackRunUpSound();
@@ -163,6 +165,7 @@ void Cover(int64_t target) {
 // Left, held on Left's picture at the bound).
 void EndRunUpAtTarget() {
   if (!RunningUp()) return;
+  Playback.RunUpSeekWaits = 0;
   if (Playback.RunUpPauses && !Playback.RunUpStraight) {
     Playback.RunUpStraight = 1;
     Playback.RunUpLanded = 1;  // straight to the target: a landing is not judged
@@ -193,6 +196,8 @@ bool RunUpPausesOnTarget() { return Playback.RunUpPauses == 1; }
 
 void JumpTo(int64_t target) {
   Playback.CoveredTextMs = 0;  // a text kept under a cover spoke of the jump this one replaces
+  // A key held down: the seek to its target is on its way already.
+  if (RunningUp() && target == Playback.RunUpTarget && !Playback.RunUpSeekWaits && LastSeekOnItsWay()) return;
   Playback.JumpFromMs = PictureTimeSoFar();
   Playback.JumpTargetMs = target;
   // Paused is what the viewer asked for: libVLC may not have taken a Space
@@ -211,7 +216,18 @@ void JumpTo(int64_t target) {
   } else {
     GiveBackRunUpSound();  // the run-up this one replaces was silent; this one plays its own target
   }
-  SeekForRunUp();
+  // One seek at a time: one asked for before the last has landed waits
+  // for it, and the burst's last target is the only one sent after it.
+  // Queued in libVLC each would be done in turn, and a report from before
+  // them could pass for the landing of a target near where it had been
+  // (under wine: stage 3, Left, 2 and 3 again, paused, held on Left's).
+  if (LastSeekOnItsWay()) {
+    Playback.RunUpSeekWaits = 1;
+    PictureCovered(target);
+    ShellStartHoldTimer(PollMs);
+  } else {
+    SeekForRunUp();
+  }
   // A jump while paused plays out of sight too, and pauses on its target:
   // paused, libVLC would show nothing of where it went (under wine in
   // every container, in TS and PS on Linux).
@@ -239,6 +255,10 @@ void RunUpDue() {
   if (elapsedMs >= RunUpBoundMs) return EndRunUpAtTarget();  // its own pictures are never shown
   const int64_t under = PictureUnderCover();  // takes up what libVLC reports
   if (!PictureLanded()) return ShellStartHoldTimer(PollMs);
+  if (Playback.RunUpSeekWaits) {  // the seek before has landed: now this one
+    Playback.RunUpSeekWaits = 0;
+    return SeekForRunUp();
+  }
   if (!Playback.RunUpLanded) {
     Playback.RunUpLanded = 1;
     if (StartedAgainAfterLanding(under)) return;

@@ -6,6 +6,7 @@
 #include "message_box.h"
 #include "picture_clock.h"
 #include "playback_state.h"
+#include "run_up.h"
 #include "shell.h"
 
 namespace {
@@ -22,7 +23,9 @@ std::string Reason(int64_t pictureTime) {
 }  // namespace
 
 bool EndedBeforeTheCopysEnd(int64_t pictureTime) {
-  const int64_t furthest = std::max(pictureTime, PictureLastSeek());
+  // A covered jump's seek may still wait for the one before it to land.
+  const int64_t asked = RunningUp() ? std::max(PictureLastSeek(), Playback.RunUpTarget) : PictureLastSeek();
+  const int64_t furthest = std::max(pictureTime, asked);
   return furthest + PictureLeadMs() < Playback.VideoLength - EarlyEndMs;
 }
 

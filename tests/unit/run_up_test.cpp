@@ -211,6 +211,8 @@ TEST_F(RunUpTest, ASeekByEstimateIsAimedBeforeTheKeyframeAndMovedByItsMiss) {
   RunKeyCommand(vk::Digit0 + 3);
   PlayerReports(Aim + 9400);
   HoldPointDue();
+  PlayerReports(Aim + 100);  // the second seek lands before the keyframe
+  HoldPointDue();
   fakevlc::calls.clear();
   RunKeyCommand(vk::Digit0 + 3);
   EXPECT_EQ(Seeks(), std::vector<int64_t>{Aim}) << "the miss is not kept";
@@ -291,32 +293,31 @@ TEST_F(RunUpTest, TheTimelineIsQuietDuringARunUp) {
   }
 }
 
-// A key during a run-up: another jump replaces it under the same cover (a
-// digit key held down ends on its target); a pause goes on out of sight and
-// pauses on the target, and a second one takes it back; Escape ends the
-// programme, with nothing to give back: the track off goes with the
-// program. What a jump
-// says waits for the cover to go, and a later jump drops what the one it
+// A key during a run-up: another jump replaces it under the same cover,
+// its seek sent once the run-up's has landed (a digit key held down sends
+// nothing more); a pause goes on out of sight and pauses on the target,
+// and a second one takes it back; Escape ends the programme, with nothing
+// to give back: the track off goes with the program. What a jump says
+// waits for the cover to go, and a later jump drops what the one it
 // replaced would have said.
 TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
   constexpr int64_t Stage7 = 2834084, ExitSegment3 = 3783825;
   const struct {
     const char* name;
     std::vector<uint16_t> keys;
-    std::vector<int64_t> seeks;
-    int covers, uncovers;
+    std::vector<int64_t> seeks;  // until the cover goes, each seek landing where it was sent
     std::vector<int64_t> tracks;
     Names said;  // once the cover has gone
     bool pausesOnTarget = false;
   } cases[] = {
-      {"key 3 held down", {vk::Digit0 + 3, vk::Digit0 + 3, vk::Digit0 + 3}, {Stage3 - 1500, Stage3 - 1500, Stage3 - 1500}, 1, 0, {-1}, {"Stage 3"}},
-      {"3, then 7", {vk::Digit0 + 3, vk::Digit0 + 7}, {Stage3 - 1500, Stage7 - 1500}, 1, 0, {-1}, {"Stage 7"}},
-      {"3, then Enter", {vk::Digit0 + 3, vk::Return}, {Stage3 - 1500, ExitSegment3 - 1500}, 1, 0, {-1}, {}},
-      {"3, then Space", {vk::Digit0 + 3, vk::Space}, {Stage3 - 1500}, 1, 0, {-1}, {"Stage 3"}, true},
-      {"3, Space, 7", {vk::Digit0 + 3, vk::Space, vk::Digit0 + 7}, {Stage3 - 1500, Stage7 - 1500}, 1, 0, {-1}, {"Stage 7"}, true},
-      {"3, then Space twice", {vk::Digit0 + 3, vk::Space, vk::Space}, {Stage3 - 1500}, 1, 0, {-1}, {"Stage 3"}},
-      {"3, then Escape", {vk::Digit0 + 3, vk::Escape}, {Stage3 - 1500}, 1, 0, {-1}, {}},
-      {"3, then Home", {vk::Digit0 + 3, vk::Home}, {Stage3 - 1500, 0}, 1, 0, {-1, 1}, {"0:00:00 / 1:12:36"}},
+      {"key 3 held down", {vk::Digit0 + 3, vk::Digit0 + 3, vk::Digit0 + 3}, {Stage3 - 1500}, {-1}, {"Stage 3"}},
+      {"3, then 7", {vk::Digit0 + 3, vk::Digit0 + 7}, {Stage3 - 1500, Stage7 - 1500}, {-1}, {"Stage 7"}},
+      {"3, then Enter", {vk::Digit0 + 3, vk::Return}, {Stage3 - 1500, ExitSegment3 - 1500}, {-1}, {}},
+      {"3, then Space", {vk::Digit0 + 3, vk::Space}, {Stage3 - 1500}, {-1}, {"Stage 3"}, true},
+      {"3, Space, 7", {vk::Digit0 + 3, vk::Space, vk::Digit0 + 7}, {Stage3 - 1500, Stage7 - 1500}, {-1}, {"Stage 7"}, true},
+      {"3, then Space twice", {vk::Digit0 + 3, vk::Space, vk::Space}, {Stage3 - 1500}, {-1}, {"Stage 3"}},
+      {"3, then Escape", {vk::Digit0 + 3, vk::Escape}, {Stage3 - 1500}, {-1}, {}},
+      {"3, then Home", {vk::Digit0 + 3, vk::Home}, {Stage3 - 1500, 0}, {-1, 1}, {"0:00:00 / 1:12:36"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -324,30 +325,30 @@ TEST_F(RunUpTest, AKeyDuringARunUpReplacesOrEndsIt) {
     Copy(1500, 0);
     fakevlc::calls.clear();
     for (uint16_t key : c.keys) RunKeyCommand(key);
-    EXPECT_EQ(Seeks(), c.seeks);
-    EXPECT_EQ(Seen("cover"), c.covers);
-    EXPECT_EQ(Seen("uncover"), c.uncovers);
+    EXPECT_EQ(Seeks(), std::vector<int64_t>{Stage3 - 1500}) << "one seek at a time";
+    EXPECT_EQ(Seen("cover"), 1);
+    EXPECT_EQ(Seen("uncover"), 0);
     EXPECT_EQ(Tracks(), c.tracks);
-    // The cover comes off only once libVLC has been sent to where the jump ends.
     if (Playback.Playing == 0) {
       EXPECT_EQ(Journal.back(), "terminate") << "nothing more after the end";
-    } else if (c.uncovers > 0) {
-      const auto uncover = std::find(Journal.begin(), Journal.end(), "uncover");
-      EXPECT_EQ(std::count(Journal.begin(), uncover, "set_time"), static_cast<long>(c.seeks.size()));
     } else {
       EXPECT_TRUE(fakevlc::CallsNamed("marquee_string").empty()) << "said under the cover";
       EXPECT_TRUE(fakevlc::CallsNamed("pause").empty() && fakevlc::CallsNamed("set_pause").empty())
           << "paused before the target";
-      // On the target; where that is where it sought (Home), a report of
-      // it is the seek's echo, and landing takes a report past it.
-      PlayerReports(Playback.RunUpTarget);
-      if (!PictureLanded()) PlayerReports(Playback.RunUpTarget + 100);
+      // Each seek lands a step past where it was sent, and the picture
+      // plays on to the target.
+      for (int landings = 0; landings < 2 && RunningUp(); ++landings) {
+        PlayerReports(PictureLastSeek() + 100);
+        HoldPointDue();
+      }
+      if (RunningUp()) PlayerReports(Playback.RunUpTarget);
       HoldPointDue();
       ASSERT_FALSE(RunningUp());
       EXPECT_EQ(Seen("uncover"), 1);
       const auto pauses = fakevlc::CallsNamed("set_pause");
       EXPECT_EQ(pauses.size() == 1 && pauses[0].arg == 1, c.pausesOnTarget);
     }
+    EXPECT_EQ(Seeks(), c.seeks);
     Names said;
     for (const fakevlc::Call& call : fakevlc::CallsNamed("marquee_string")) said.push_back(call.text);
     EXPECT_EQ(said, c.said);
@@ -388,21 +389,27 @@ TEST_F(RunUpTest, APausingRunUpPastItsBoundGoesStraightUnderTheCover) {
 
 // In a copy whose jumps land on their target, a jump made before the last
 // one has landed goes covered to its own target: libVLC does one seek
-// after the other and would show the earlier one's picture first. Its
-// report of the earlier landing leaves the cover on; its own takes it off,
-// on the target's frame. Once that has landed a jump is plain again.
+// after the other and would show the earlier one's picture first. Later
+// keys wait for that landing, and only the last key's target is sent.
+// Reports from about the earlier landing leave the cover on; its own
+// landing takes it off, on the target's frame. Once that has landed a
+// jump is plain again.
 TEST_F(RunUpTest, AJumpBeforeTheLastHasLandedIsCoveredUntilItsOwnLanding) {
-  constexpr int64_t Stage4 = 1062187, Stage5 = 1538789;
+  constexpr int64_t Stage4 = 1062187, Stage5 = 1538789, Up = Stage4 + 60000;
   Copy(0, 0);
   RunKeyCommand(vk::Digit0 + 5);
   EXPECT_FALSE(RunningUp()) << "the first jump is plain";
   RunKeyCommand(vk::Digit0 + 4);
+  RunKeyCommand(vk::Up);
   ASSERT_TRUE(RunningUp());
-  EXPECT_EQ(Seeks(), (std::vector<int64_t>{Stage5, Stage4}));
+  EXPECT_EQ(Seeks(), std::vector<int64_t>{Stage5}) << "the later keys wait for its landing";
   PlayerReports(Stage5 - 10);  // where libVLC for Windows says 5 landed
   HoldPointDue();
-  EXPECT_TRUE(RunningUp()) << "uncovered on the earlier jump's landing";
-  PlayerReports(Stage4 - 10);
+  EXPECT_EQ(Seeks(), (std::vector<int64_t>{Stage5, Up})) << "the last key's target alone";
+  PlayerReports(Stage5 + 240);  // 5 playing on, reported late
+  HoldPointDue();
+  EXPECT_TRUE(RunningUp()) << "uncovered on the earlier jump's picture";
+  PlayerReports(Up - 10);
   HoldPointDue();
   EXPECT_TRUE(RunningUp()) << "uncovered before the target's frame";
   After(10);
@@ -427,6 +434,9 @@ TEST_F(RunUpTest, HomeDuringARunUpArmsNothingFromTheOldTarget) {
   EXPECT_EQ(PictureTime(), 0);
   // Covered until Home's own seek lands: libVLC may still show the run-up.
   ASSERT_TRUE(RunningUp());
+  PlayerReports(Hold - 2000 + 100);  // the run-up's seek lands; Home's goes
+  HoldPointDue();
+  EXPECT_EQ(Playback.HoldArmed, 0);
   PlayerReports(250);
   HoldPointDue();
   EXPECT_FALSE(RunningUp());
