@@ -22,14 +22,8 @@ using Names = std::vector<std::string>;
 constexpr int64_t Stage3 = 800551;
 constexpr int64_t Hold = 2828036;  // the hold before stage 7
 
-class RunUpTest : public FreshState {
+class RunUpTest : public PlayingState {
  protected:
-  void SetUp() override {
-    FreshState::SetUp();
-    Programme();
-    fakevlc::script.time = 100000;
-    PictureTime();
-  }
   // The run-up plan and lead of a copy, as start-up sets them.
   static void Copy(int64_t runUpMs, int64_t leadMs, bool byEstimate = false) {
     PlanRunUps(runUpMs, byEstimate);
@@ -49,7 +43,6 @@ class RunUpTest : public FreshState {
   static int Seen(const std::string& event) {
     return static_cast<int>(std::count(recshell::events.begin(), recshell::events.end(), event));
   }
-  static void After(int64_t ms) { fakevlc::script.clockUs += ms * 1000; }
 };
 
 // Which jumps run up, and from where: the target less the run-up, in

@@ -66,3 +66,16 @@ class FreshState : public ::testing::Test {
   }
   char playerHandle_ = 0;
 };
+
+// The programme playing, the picture 100 s in, libVLC's clock moved by
+// hand.
+class PlayingState : public FreshState {
+ protected:
+  void SetUp() override {
+    FreshState::SetUp();
+    Programme();
+    fakevlc::script.time = 100000;
+    PictureTime();
+  }
+  static void After(int64_t ms) { fakevlc::script.clockUs += ms * 1000; }
+};

@@ -20,15 +20,8 @@ using Names = std::vector<std::string>;
 constexpr int64_t Stage3 = 800551, Stage4 = 1062187, Stage7 = 2834084;
 constexpr int64_t Hold = 2828036;  // the hold before stage 7
 
-class ViewerAccountTest : public FreshState {
+class ViewerAccountTest : public PlayingState {
  protected:
-  void SetUp() override {
-    FreshState::SetUp();
-    Programme();
-    fakevlc::script.time = 100000;
-    PictureTime();
-  }
-  static void After(int64_t ms) { fakevlc::script.clockUs += ms * 1000; }
   // The pauses (1) and go-ons (0) sent to libVLC.
   static std::vector<int64_t> Sent() {
     std::vector<int64_t> sent;
