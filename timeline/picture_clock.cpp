@@ -30,6 +30,11 @@ constexpr int64_t LandingGraceUs = 5000 * 1000;
 constexpr int64_t StaleBackMs = 100;
 constexpr int64_t StaleAheadMs = 1000;
 constexpr int64_t StaleWindowUs = 3000 * 1000;
+// A report from before a seek that comes this long after it was asked
+// shows a libVLC that does a seek only once it is done with the one before
+// (Debian's does one within milliseconds, and a report of its own can only
+// cross the seek).
+constexpr int64_t SlowSeekUs = 300 * 1000;
 
 struct SeekOrigin {
   int64_t reported = 0;  // when the seek was asked for: libVLC's last time, or the last seek's target
@@ -51,6 +56,7 @@ struct Anchor {
   // before libVLC has done the first.
   SeekOrigin origins[8];
   std::size_t nextOrigin = 0;
+  bool seeksInTurn = false;  // a report from before a seek came well after it was asked
 };
 
 float lastRate = 1.0f;  // GUI thread only
@@ -76,11 +82,12 @@ int64_t TimeAt(const Anchor& a, int64_t clockUs, float rate) {
 int64_t Distance(int64_t a, int64_t b) { return a > b ? a - b : b - a; }
 
 // Whether a report, under guard, is from before the latest seeks (above).
-bool FromBeforeASeek(const Anchor& a, int64_t reported, int64_t now) {
+bool FromBeforeASeek(Anchor& a, int64_t reported, int64_t now) {
   if (a.echo < 0 || Distance(reported, a.echo) <= StaleAheadMs) return false;
   for (const SeekOrigin& origin : a.origins) {
     if (origin.clockUs >= 0 && now - origin.clockUs < StaleWindowUs && reported >= origin.reported - StaleBackMs &&
         reported <= origin.reported + StaleAheadMs) {
+      a.seeksInTurn = a.seeksInTurn || now - origin.clockUs > SlowSeekUs;
       return true;
     }
   }
@@ -219,6 +226,11 @@ void PictureCovered(int64_t target) { shownTarget = target; }
 bool PictureLanded() {
   std::lock_guard<std::mutex> lock(guard);
   return anchor.echo < 0;
+}
+
+bool PictureSeeksInTurn() {
+  std::lock_guard<std::mutex> lock(guard);
+  return anchor.seeksInTurn;
 }
 
 bool PictureMoving() {

@@ -84,6 +84,11 @@ int64_t PictureUnderCover();
 // seek, which it first reports back as it was asked.
 bool PictureLanded();
 
+// Whether this libVLC does a seek only once it is done with the one before:
+// it reported from before a seek well after the seek was asked (libVLC for
+// Windows under wine does; Debian's does a seek within milliseconds).
+bool PictureSeeksInTurn();
+
 // Whether the picture is moving (playing, not paused, stopped or ended), as
 // libVLC's state says; what the viewer asked for is viewer_account.h's.
 bool PictureMoving();

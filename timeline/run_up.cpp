@@ -43,12 +43,16 @@ bool JumpRunsUp(int64_t target) { return Playback.RunUpMs > 0 && target > 0; }
 bool LastSeekOnItsWay() { return PictureLastSeek() >= 0 && !PictureLanded(); }
 
 // Whether libVLC may still show a picture from an earlier jump: one runs
-// up under the cover, or the last seek has not landed. libVLC does a seek
-// asked for while it fills up after the one before only once it is done
-// with that one, whose picture it shows meanwhile (under wine, keys 5, 4
-// and Up pressed within half a second showed stage 5 half a second after
-// Up).
-bool EarlierJumpOnItsWay() { return Playback.Playing == 1 && (RunningUp() || LastSeekOnItsWay()); }
+// up under the cover, or the last seek has not landed in a libVLC that
+// does a seek asked for meanwhile only once it is done with that one, whose
+// picture it shows first (under wine, keys 5, 4 and Up pressed within half
+// a second showed stage 5 half a second after Up). Debian's libVLC shows a
+// seek's picture within milliseconds but reports its landing only a step
+// (250 to 500 ms) later: covered until then, an MP4 jump there would show
+// its first picture that much late.
+bool EarlierJumpOnItsWay() {
+  return Playback.Playing == 1 && (RunningUp() || (PictureSeeksInTurn() && LastSeekOnItsWay()));
+}
 
 void PlainJump(int64_t target) {
   libvlc_media_player_set_time(Playback.VlcPlayer, target);

@@ -88,9 +88,8 @@ TEST_F(WatcherTest, FinaleGateDependsOnTheVerdict) {
       {programme::FinaleTaken, {"set_pause 1"}, programme::FinaleTaken},
   };
   for (const Case& c : cases) {
-    SetUp();
     Playback.Verdict = c.verdict;
-    Tick(gate - 300, gate + 100, false);  // played up to it
+    Tick(gate - 300, gate + 100);
     EXPECT_EQ(Actions(), c.actions) << c.verdict;
     EXPECT_EQ(Playback.Verdict, c.after);
     if (c.verdict == programme::InTime) {
@@ -107,7 +106,7 @@ TEST_F(WatcherTest, FirstCrossedHoldPointInTableOrderWins) {
   // so one tick crosses both; only the gate acts.
   Programme(-3606148);
   Playback.Verdict = programme::InTime;
-  Tick(-1, 0, false);
+  Tick(-1, 0);
   EXPECT_EQ(Actions(), Names{"set_time"});
   EXPECT_EQ(fakevlc::CallsNamed("set_time")[0].arg, programme::FinaleStart - 3606148);
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <map>
 
-#include "hold_point_watcher.h"
 #include "on_screen_feedback.h"
 #include "programme.h"
 #include "subtitle_cycle.h"
@@ -244,22 +243,17 @@ TEST_F(KeysTest, SeeksSayWhereTheyLanded) {
   for (const auto& c : cases) EXPECT_EQ(shown(c.key, c.now), c.text) << c.key << " at " << c.now;
 }
 
-// Keys sent one after another: each seek waits for the one before to
-// land, libVLC reports that landing while the next key comes, and each
-// step still counts from the last key's target.
+// Keys sent one after another: libVLC reports each earlier seek's landing
+// while the next seek is on its way, and each step still counts from the last.
 TEST_F(KeysTest, KeysInQuickSuccessionAddUpOverLandingsOfEarlierSeeks) {
   const int64_t stage6 = programme::StageStarts[5];
   fakevlc::calls.clear();
   RunKeyCommand(vk::Digit0 + 6);
   RunKeyCommand(vk::Prior);
   PlayerReports(stage6 - 10);
-  HoldPointDue();
   RunKeyCommand(vk::Up);
   PlayerReports(stage6 + 600000 - 10);
-  HoldPointDue();
   RunKeyCommand(vk::Right);
-  PlayerReports(stage6 + 660000 - 10);
-  HoldPointDue();
   std::vector<int64_t> seeks;
   for (const auto& call : fakevlc::CallsNamed("set_time")) seeks.push_back(call.arg);
   EXPECT_EQ(seeks, (std::vector<int64_t>{stage6, stage6 + 600000, stage6 + 660000, stage6 + 670000}));
@@ -271,7 +265,6 @@ TEST_F(KeysTest, SeekTextsCountFromTheProgrammesStart) {
   fakevlc::script.time = 0;
   RunKeyCommand(vk::Home);
   EXPECT_EQ(fakevlc::CallsNamed("marquee_string").back().text, "0:00:00 / 1:12:36") << "before it: 0";
-  LastSeekLanded();  // else End is covered, and says its text once it lands
   RunKeyCommand(vk::End);
   EXPECT_EQ(fakevlc::CallsNamed("marquee_string").back().text, "1:12:26 / 1:12:36");
 }

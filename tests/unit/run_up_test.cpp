@@ -380,18 +380,27 @@ TEST_F(RunUpTest, APausingRunUpPastItsBoundGoesStraightUnderTheCover) {
   }
 }
 
-// In a copy whose jumps land on their target, a jump made before the last
-// one has landed goes covered to its own target: libVLC does one seek
-// after the other and would show the earlier one's picture first. Later
-// keys wait for that landing, and only the last key's target is sent.
-// Reports from about the earlier landing leave the cover on; its own
-// landing takes it off, on the target's frame. Once that has landed a
-// jump is plain again.
-TEST_F(RunUpTest, AJumpBeforeTheLastHasLandedIsCoveredUntilItsOwnLanding) {
-  constexpr int64_t Stage4 = 1062187, Stage5 = 1538789, Up = Stage4 + 60000;
+// In a copy whose jumps land on their target, jumps are plain while
+// libVLC does each seek at once. Once it has reported from before a seek
+// well after it was asked (it does a seek only when done with the one
+// before), a jump made before the last one has landed goes covered to its
+// own target: libVLC would show the earlier one's picture first. Later keys
+// wait for that landing, and only the last key's target is sent. Reports
+// from about the earlier landing leave the cover on; its own landing takes
+// it off, on the target's frame. Once that has landed a jump is plain again.
+TEST_F(RunUpTest, AJumpBeforeTheLastHasLandedIsCoveredWhereLibVlcSeeksInTurn) {
+  constexpr int64_t Stage3 = 800551, Stage4 = 1062187, Stage5 = 1538789, Up = Stage4 + 60000;
   Copy(0, 0);
+  RunKeyCommand(vk::Digit0 + 3);
+  RunKeyCommand(vk::Digit0 + 4);
+  EXPECT_FALSE(RunningUp()) << "libVLC has shown no seek done in turn";
+  After(400);
+  PlayerReports(Stage3 + 100);  // 3 done only well after 4 was asked for
+  ASSERT_TRUE(PictureSeeksInTurn());
+  PlayerReports(Stage4 + 250);
+  fakevlc::calls.clear();
   RunKeyCommand(vk::Digit0 + 5);
-  EXPECT_FALSE(RunningUp()) << "the first jump is plain";
+  EXPECT_FALSE(RunningUp()) << "the first jump after a landing is plain";
   RunKeyCommand(vk::Digit0 + 4);
   RunKeyCommand(vk::Up);
   ASSERT_TRUE(RunningUp());

@@ -35,21 +35,13 @@ class Win32Form : public Win32FormTest {
 
 TEST_F(Win32Form, VirtualKeyCodesReachTheKeyCommands) {
   fakevlc::script.time = 500000;
-  // Each jump lands, a step on, before the next key: a jump made before
-  // the last has landed goes covered, and a Space then waits for it.
-  const auto reports = [](int64_t time) {
-    fakevlc::script.time = time;
-    fakevlc::Fire(libvlc_MediaPlayerTimeChanged, time);
-  };
   Key('4');
-  reports(1062187 + 250);
   Key(VK_RIGHT);
-  reports(1072437 + 250);
   Key(VK_RETURN, 1 | (1 << 24));  // keypad Enter: VK_RETURN, extended; in exit window 4
-  EXPECT_EQ(Seeks(), (std::vector<int64_t>{1062187, 1072437, 3871538}));
+  EXPECT_EQ(Seeks(), (std::vector<int64_t>{1062187, 1072187, 3871538}));
   Key(VK_ADD);
   EXPECT_EQ(fakevlc::CallsNamed("audio_set_volume").at(0).arg, 60);
-  reports(3871538 + 250);  // Enter's jump has landed
+  fakevlc::Fire(libvlc_MediaPlayerTimeChanged, 3871538 + 250);  // Enter's jump has landed
   Key(VK_SPACE);
   ASSERT_EQ(fakevlc::CallsNamed("set_pause").size(), 1u);
   EXPECT_EQ(fakevlc::CallsNamed("set_pause").at(0).arg, 1) << "an explicit pause";
