@@ -52,6 +52,7 @@ struct PlaybackState {
   uint8_t KeyframesRegular;           // 1: exactly KeyframeEveryUs apart
   int64_t (*RunUpSeekPoint)(int64_t ms);  // by estimate: libVLC's time from which it reads ms on whole, or -1
   uint8_t RunUpFromCopy;              // 1: the run-up's seek was found in the copy, not estimated
+  int64_t (*RunUpKeyframeBefore)(int64_t ms);  // the keyframe at or before ms, read from the copy, or -1
   uint8_t RunningUp;                  // 1: the picture is covered while libVLC plays up to RunUpTarget
   uint8_t RunUpLanded;                // 1: the run-up's landing has been judged
   uint8_t RunUpRetries;               // times this jump started again, from further back

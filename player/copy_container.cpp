@@ -4,7 +4,10 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include "mpeg_stamps.h"
 
 namespace {
 
@@ -23,33 +26,12 @@ constexpr bool AvformatForPs = false;
 constexpr bool AvformatForPs = true;
 #endif
 
-unsigned char At(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
-
-// A 33-bit time stamp in the five bytes of a PES header's PTS field, in 90 kHz ticks.
-int64_t PesTicks(const std::string& s, std::size_t i) {
-  return (static_cast<int64_t>(At(s, i) >> 1 & 7) << 30) | (static_cast<int64_t>(At(s, i + 1)) << 22) |
-         (static_cast<int64_t>(At(s, i + 2) >> 1) << 15) | (static_cast<int64_t>(At(s, i + 3)) << 7) |
-         (At(s, i + 4) >> 1);
-}
-
 // The 33-bit base of a PCR in an adaptation field, starting at i, in ms.
 int64_t PcrMs(const std::string& s, std::size_t i) {
   const int64_t base = (static_cast<int64_t>(At(s, i)) << 25) | (static_cast<int64_t>(At(s, i + 1)) << 17) |
                        (static_cast<int64_t>(At(s, i + 2)) << 9) | (static_cast<int64_t>(At(s, i + 3)) << 1) |
                        (At(s, i + 4) >> 7);
   return base / Ticks90kHzPerMs;
-}
-
-bool StartCode(const std::string& s, std::size_t i) {
-  return i + 3 < s.size() && At(s, i) == 0 && At(s, i + 1) == 0 && At(s, i + 2) == 1;
-}
-
-bool VideoStream(unsigned char id) { return id >= 0xE0 && id <= 0xEF; }
-
-// The PTS of an MPEG-2 PES header starting at i, when it has one, in ticks.
-std::optional<int64_t> PesPtsTicks(const std::string& s, std::size_t i) {
-  if (i + 14 > s.size() || (At(s, i + 6) & 0xC0) != 0x80 || !(At(s, i + 7) & 0x80)) return std::nullopt;
-  return PesTicks(s, i + 9);
 }
 
 // The same in ms.
@@ -63,17 +45,6 @@ int64_t Lead(std::optional<int64_t> picture, std::optional<int64_t> clock) {
   if (!picture || !clock) return 0;
   const int64_t lead = *picture - *clock;
   return lead > 0 && lead <= LongestLeadMs ? lead : 0;
-}
-
-// The distance between packets' sync bytes and where the first one lies:
-// 188 bytes, or 192 with the 4-byte time codes of .m2ts and .mts.
-std::optional<std::pair<std::size_t, std::size_t>> TsLayout(const std::string& s) {
-  for (const auto& [stride, offset] : {std::pair<std::size_t, std::size_t>{TsPacket, 0}, {192, 4}}) {
-    if (s.size() < offset + 3 * stride) continue;
-    if (At(s, offset) == 0x47 && At(s, offset + stride) == 0x47 && At(s, offset + 2 * stride) == 0x47)
-      return std::pair{stride, offset};
-  }
-  return std::nullopt;
 }
 
 // First PCR, and the earliest of the first video time stamps.
@@ -162,24 +133,33 @@ std::string VideoOf(const std::string& s, std::vector<Stamp>& stamps) {
   return video;
 }
 
-// The pictures of an MPEG-PS head's video, in the order they are stored.
-// A time stamp belongs to the first picture that starts in its PES.
+// The pictures of an MPEG-PS head's video, in the order they are stored;
+// those before its first group of pictures are in group -1.
+// A time stamp belongs to the first picture that starts in its PES, with
+// the sequence and group headers before it: a keyframe's stamp is in the
+// PES where its sequence header begins, its own header maybe in the next.
 std::vector<Picture> PicturesOf(const std::string& s) {
   std::vector<Stamp> stamps;
   const std::string video = VideoOf(s, stamps);
   std::vector<Picture> pictures;
-  std::optional<int64_t> stamp;
+  std::optional<int64_t> stamp, headersStamp;  // the PES's, not yet taken; the headers' picture's
+  bool headersBegun = false;
   std::size_t nextStamp = 0;
   int group = -1;
   for (std::size_t i = 0; i + 5 < video.size(); ++i) {
     if (!StartCode(video, i)) continue;
     for (; nextStamp < stamps.size() && stamps[nextStamp].at <= i; ++nextStamp) stamp = stamps[nextStamp].ticks;
     const unsigned char code = At(video, i + 3);
+    if ((code == 0xB3 || code == 0xB8) && !headersBegun) {
+      headersBegun = true;
+      headersStamp = std::exchange(stamp, std::nullopt);
+    }
     if (code == 0xB8) ++group;
-    if (code == 0x00 && group >= 0) {
+    if (code == 0x00) {
+      const std::optional<int64_t> ticks = headersBegun ? headersStamp : std::exchange(stamp, std::nullopt);
+      headersBegun = false;
       pictures.push_back(
-          {group, At(video, i + 4) << 2 | At(video, i + 5) >> 6, (At(video, i + 5) >> 3 & 7) == 1, stamp});
-      stamp.reset();
+          {group, At(video, i + 4) << 2 | At(video, i + 5) >> 6, (At(video, i + 5) >> 3 & 7) == 1, ticks});
     }
   }
   return pictures;
@@ -216,6 +196,31 @@ std::vector<int64_t> KeyframeTicks(const std::vector<Picture>& pictures, int64_t
 }
 
 }  // namespace
+
+std::optional<int64_t> PsFrameTicks(const std::string& head) {
+  std::vector<Picture> pictures = PicturesOf(head);
+  std::erase_if(pictures, [](const Picture& p) { return p.group < 0; });
+  const auto frame = FrameTicks(pictures);
+  return frame && *frame > 0 ? frame : std::nullopt;
+}
+
+std::vector<StoredPicture> PsPicturesIn(const std::string& block, int64_t frameTicks) {
+  std::size_t pack = 0;
+  while (pack + 3 < block.size() && !(StartCode(block, pack) && At(block, pack + 3) == 0xBA)) ++pack;
+  const std::vector<Picture> pictures = PicturesOf(block.substr(std::min(pack, block.size())));
+  std::vector<StoredPicture> stamped;
+  for (const Picture& p : pictures) {
+    std::optional<int64_t> ticks = p.ticks;
+    // A keyframe stored without a stamp of its own: from one of its group's
+    // (the pictures before the block's first group header share one too).
+    for (const Picture& q : pictures) {
+      if (ticks || !p.keyframe) break;
+      if (q.group == p.group && q.ticks) ticks = *q.ticks + (p.order - q.order) * frameTicks;
+    }
+    if (ticks) stamped.push_back({*ticks, p.keyframe});
+  }
+  return stamped;
+}
 
 std::optional<int64_t> EarliestVideoTicks(const std::string& head) {
   std::optional<int64_t> earliest;
@@ -267,7 +272,8 @@ std::optional<int64_t> OffsetBeforeTime(const std::function<std::string(int64_t)
 
 KeyframeGrid ReadKeyframeGrid(const std::string& head) {
   if (!StartCode(head, 0) || At(head, 3) != 0xBA) return {};
-  const std::vector<Picture> pictures = PicturesOf(head);
+  std::vector<Picture> pictures = PicturesOf(head);
+  std::erase_if(pictures, [](const Picture& p) { return p.group < 0; });  // their place in a group is not known
   const auto frame = FrameTicks(pictures);
   if (!frame || *frame <= 0) return {};
   const std::vector<int64_t> keyframes = KeyframeTicks(pictures, *frame);

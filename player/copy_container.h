@@ -4,7 +4,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "keyframe_search.h"
 #include "run_up.h"
 
 // What the first bytes of a copy say about how libVLC plays it: the
@@ -54,6 +56,16 @@ KeyframeGrid ReadKeyframeGrid(const std::string& head);
 // reordering of the first pictures takes), in 90 kHz ticks: where the
 // picture's time is 0.
 std::optional<int64_t> EarliestVideoTicks(const std::string& head);
+
+// A picture's duration in an MPEG-PS head, in 90 kHz ticks; nothing where
+// no group in it has two time-stamped pictures.
+std::optional<int64_t> PsFrameTicks(const std::string& head);
+
+// The time-stamped pictures of a block of an MPEG-PS copy, from its first
+// pack on (keyframe_search.h): a keyframe is an intra picture, and one
+// stored without a stamp takes its time from another of its group, by
+// their places in the display order, frameTicks apart.
+std::vector<StoredPicture> PsPicturesIn(const std::string& block, int64_t frameTicks);
 
 // In an MPEG-PS copy of size bytes, the last offset, to within 4 KB, after
 // which the video's first time stamp lies before beforeMs of the picture's

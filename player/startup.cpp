@@ -13,6 +13,7 @@
 #include "bind_video_output.h"
 #include "bounded_call.h"
 #include "copy_container.h"
+#include "copy_keyframes.h"
 #include "display_size.h"
 #include "hold_point_watcher.h"
 #include "length_hint.h"
@@ -110,6 +111,7 @@ void OpenPlayer(const char* videoPath, int64_t openingStartUs) {
   if (byEstimate) PlanPsSeekPoints(head);
   PlanRunUps(RunUpMs(clock.kind), byEstimate, byEstimate ? ReadKeyframeGrid(head) : KeyframeGrid{},
              byEstimate ? PsSeekPointBefore : nullptr);
+  PlanKeyframeRunUps(!byEstimate && PlanCopyKeyframes(clock.kind, head) ? CopyKeyframeBefore : nullptr);
   if (Playback.VlcVerbose && clock.leadMs != 0) {
     std::fprintf(stderr, "tessovar: the picture's time is libVLC's less %lld ms in this copy\n",
                  static_cast<long long>(clock.leadMs));

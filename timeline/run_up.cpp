@@ -33,6 +33,9 @@ constexpr int64_t ReadBeforeKeyframeMs = 300;
 // A seek by estimate that lands further than this before where it was
 // aimed is asked for again, corrected.
 constexpr int64_t FarBeforeMs = 2000;
+// A run-up from a keyframe read in the copy asks libVLC for a moment this
+// far before it: the first keyframe at or after that is the one.
+constexpr int64_t AskBeforeKeyframeMs = 150;
 
 // Whether a jump to target starts before it: in a copy whose jumps land
 // past their target, and not at the start, where the first keyframe is.
@@ -79,16 +82,28 @@ int64_t SeekPointFromCopy() {
   return Playback.RunUpSeekPoint(KeyframeAtOrBefore(Playback.RunUpTarget) - ReadBeforeKeyframeMs);
 }
 
+// Where a run-up starts, in the picture's time, from the keyframe at or
+// before the target as the copy tells it; -1 where it does not, and for a
+// jump started again after a miss, which goes from further back.
+int64_t KeyframeRunUpStart(int64_t target) {
+  if (!Playback.RunUpKeyframeBefore || Playback.RunUpRetries > 0) return -1;
+  const int64_t keyframe = Playback.RunUpKeyframeBefore(target);
+  return keyframe < 0 || keyframe > target ? -1 : std::max<int64_t>(keyframe - AskBeforeKeyframeMs, 0);
+}
+
 // libVLC is asked in its own time: by estimate, where the copy says, or
 // aimed and moved by this jump's misses; elsewhere the container's lead
-// ahead of the picture.
+// ahead of the picture, from just before the keyframe at or before the
+// target, or the copy's fixed run-up before it.
 void SeekForRunUp() {
   const int64_t target = Playback.RunUpTarget;
   const int64_t fromCopy = Playback.RunUpByEstimate ? SeekPointFromCopy() : -1;
   Playback.RunUpFromCopy = fromCopy >= 0;
+  const int64_t keyframeStart = JumpRunsUp(target) && !Playback.RunUpByEstimate ? KeyframeRunUpStart(target) : -1;
   const int64_t asked = !JumpRunsUp(target)          ? target
                         : fromCopy >= 0              ? fromCopy
                         : Playback.RunUpByEstimate ? EstimateAim() - Playback.RunUpShiftMs
+                        : keyframeStart >= 0       ? keyframeStart + PictureLeadMs()
                                                    : target - Playback.RunUpMs + PictureLeadMs();
   const int64_t start = std::max<int64_t>(asked, 0);
   Playback.RunUpLanded = 0;
@@ -191,6 +206,8 @@ void PlanRunUps(int64_t ms, bool byEstimate, KeyframeGrid keyframes, int64_t (*s
   Playback.KeyframesRegular = keyframes.regular;
   Playback.RunUpSeekPoint = seekPoint;
 }
+
+void PlanKeyframeRunUps(int64_t (*keyframeBefore)(int64_t ms)) { Playback.RunUpKeyframeBefore = keyframeBefore; }
 
 bool RunningUp() { return Playback.RunningUp == 1; }
 

@@ -40,6 +40,12 @@ struct KeyframeGrid {
 // estimate seeks there first.
 void PlanRunUps(int64_t ms, bool byEstimate, KeyframeGrid keyframes = {}, int64_t (*seekPoint)(int64_t ms) = nullptr);
 
+// keyframeBefore, where given, finds in the copy the picture's time of the
+// keyframe at or before ms (-1: not found in time): a run-up then starts
+// just before it, libVLC landing on it, in place of the fixed run-up
+// before the target.
+void PlanKeyframeRunUps(int64_t (*keyframeBefore)(int64_t ms));
+
 // Every jump the program makes goes through here: straight to target, or
 // through a run-up to it. A jump during a run-up replaces it, and one made
 // while the last jump has not landed goes covered to its target: libVLC

@@ -17,7 +17,9 @@ struct PsGroup {
   int keyframeAt;
 };
 
-inline std::string PsHead(const std::vector<PsGroup>& groups, std::size_t pictureBytes = 24) {
+// Where keyframesStamped is false, a keyframe's PES carries no time stamp.
+inline std::string PsHead(const std::vector<PsGroup>& groups, std::size_t pictureBytes = 24,
+                          bool keyframesStamped = true) {
   const auto byte = [](int64_t v) { return static_cast<char>(v & 0xff); };
   constexpr int64_t FrameTicks = 3600;
   const std::string pack{'\0', '\0', '\1', '\xba', '\x44', '\0', '\4', '\0', '\4', '\1', '\1', '\x89', '\xc3', '\xf8'};
@@ -29,6 +31,12 @@ inline std::string PsHead(const std::vector<PsGroup>& groups, std::size_t pictur
     payload += std::string{'\0', '\0', '\1', '\0', byte(order >> 2), byte((order & 3) << 6 | (keyframe ? 1 : 2) << 3),
                            '\xff', '\xf8'};
     payload += std::string(pictureBytes, '\xaa');
+    if (keyframe && !keyframesStamped) {
+      const std::size_t length = 3 + payload.size();
+      s += std::string{'\0', '\0', '\1', '\xe0', byte(length >> 8), byte(length), '\x80', '\x00', '\x00'};
+      s += payload;
+      return;
+    }
     const std::size_t length = 3 + 5 + payload.size();
     s += std::string{'\0', '\0', '\1', '\xe0', byte(length >> 8), byte(length), '\x80', '\x80', '\x05',
                      byte(0x21 | (pts >> 30 & 7) << 1), byte(pts >> 22), byte((pts >> 15 & 0x7f) << 1 | 1),

@@ -45,6 +45,37 @@ class RunUpTest : public PlayingState {
   }
 };
 
+// Where the copy tells the keyframe at or before the target, a run-up asks
+// libVLC, in its own time, for a moment just before it (a target on a
+// keyframe too); where it tells nothing (no keyframe within reach, or not
+// in time), the copy's fixed run-up. Either way a landing past the target
+// starts again from further back, by the fixed run-up grown by the miss.
+TEST_F(RunUpTest, ARunUpStartsJustBeforeTheKeyframeTheCopyTells) {
+  static int64_t told;
+  const struct {
+    const char* name;
+    int64_t keyframe;
+    int64_t firstSeek;
+  } cases[] = {
+      {"the keyframe before", 800000, 800000 - 150 + 900},
+      {"the target on a keyframe", Stage3, Stage3 - 150 + 900},
+      {"nothing told", -1, Stage3 - 1500 + 900},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Copy(1500, 900);
+    told = c.keyframe;
+    PlanKeyframeRunUps([](int64_t) { return told; });
+    fakevlc::calls.clear();
+    RunKeyCommand(vk::Digit0 + 3);
+    EXPECT_EQ(Seeks(), std::vector<int64_t>{c.firstSeek});
+    PlayerReports(Stage3 + 1000 + 900);  // landed a keyframe past the target
+    HoldPointDue();
+    EXPECT_EQ(Seeks(), (std::vector<int64_t>{c.firstSeek, Stage3 - (1500 + 1000 + 500) + 900}));
+  }
+}
+
 // Which jumps run up, and from where: the target less the run-up, in
 // libVLC's time, which runs the copy's lead ahead of the picture, with the
 // audio track off. A jump while the viewer has the picture paused plays

@@ -16,6 +16,8 @@
 #include "keyboard_commands.h"
 #include "picture_clock.h"
 #include "ps_head.h"
+#include "ts_head.h"
+#include "copy_keyframes.h"
 #include "ps_seek_point.h"
 #include "teardown.h"
 #include "teardown_bound.h"
@@ -201,22 +203,41 @@ TEST_F(StorageFaultsTest, AReasonThatComesLateIsNotWaitedFor) {
   std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the late answer comes, to nobody
 }
 
-// Where a PS jump reads from is looked up in the copy within 300 ms: from
-// storage that holds it back longer, the jump goes by libVLC's estimate.
-TEST_F(StorageFaultsTest, ASeekPointTheStorageHoldsBackIsNotWaitedFor) {
-  std::snprintf(Playback.VideoPath, sizeof Playback.VideoPath, "/mnt/share/Tessovar.vob");
-  recshell::setup.fileStart = PsHead(std::vector<PsGroup>(40, {12, 2}), 3000);
-  PlanPsSeekPoints(recshell::setup.fileStart);
-  const int64_t at5s = PsSeekPointBefore(5000);
-  EXPECT_GT(at5s, 0) << "found at once";
-  EXPECT_GT(PsSeekPointBefore(9000), at5s) << "a later time lies further on in the copy";
-  static std::atomic<bool> held;
-  held = false;
-  recshell::setup.onReadFile = [] {
-    if (!held.exchange(true)) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+// What a run-up reads in the copy is looked up within 300 ms: where a PS
+// jump reads from (else libVLC's estimate) and the keyframe a TS run-up
+// starts from (else the fixed run-up). Storage that holds a read back
+// longer is not waited for.
+TEST_F(StorageFaultsTest, WhatARunUpReadsTheStorageHoldsBackIsNotWaitedFor) {
+  std::vector<TsPicture> video;
+  for (int64_t t = 0; t < 60000; t += 100) video.push_back({1600 + t, t % 1000 ? TsPicture::None : TsPicture::RandomAccess});
+  const struct {
+    const char* path;
+    std::string copy;
+    std::function<void()> plan;
+    int64_t (*lookUp)(int64_t ms);
+  } cases[] = {
+      {"/mnt/share/Tessovar.vob", PsHead(std::vector<PsGroup>(40, {12, 2}), 3000),
+       [] { PlanPsSeekPoints(recshell::setup.fileStart); }, PsSeekPointBefore},
+      {"/mnt/share/Tessovar.ts", TsVideo(video),
+       [] { PlanCopyKeyframes(ContainerKind::TransportStream, recshell::setup.fileStart); }, CopyKeyframeBefore},
   };
-  EXPECT_EQ(PsSeekPointBefore(5000), -1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the late answer comes, to nobody
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    SetUp();
+    std::snprintf(Playback.VideoPath, sizeof Playback.VideoPath, "%s", c.path);
+    recshell::setup.fileStart = c.copy;
+    c.plan();
+    const int64_t at5s = c.lookUp(5000);
+    EXPECT_GT(at5s, 0) << "found at once";
+    EXPECT_GT(c.lookUp(9000), at5s) << "a later time lies further on in the copy";
+    static std::atomic<bool> held;
+    held = false;
+    recshell::setup.onReadFile = [] {
+      if (!held.exchange(true)) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+    EXPECT_EQ(c.lookUp(5000), -1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the late answer comes, to nobody
+  }
 }
 
 // An answer in time is given; one too late is dropped, and what its asking
