@@ -4,13 +4,15 @@
 // with its OpenGL providers off, as tessovar does where OpenGL runs in
 // software. With --jumps (for the 320x240 test copies), the window is the
 // copy's size in the middle of the screen, and the digit keys 3 and 7 are a
-// set_time to the stages' starts, nothing more: how soon libVLC itself
-// shows a jump.
+// set_time to the stages' starts (or, with --ask=MS twice, to the times
+// given), nothing more: how soon libVLC itself shows a jump.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <vlc/vlc.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -22,6 +24,9 @@ bool Given(int argc, char** argv, const char* option) {
   return false;
 }
 
+// What keys 3 and 7 ask libVLC for: the stages' starts, or the times given.
+int64_t Asked[] = {800551, 2834084};
+
 // The jump keys taken; whether the player has stopped.
 bool TakeKeys(Display* display, libvlc_media_player_t* player) {
   while (XPending(display)) {
@@ -29,8 +34,8 @@ bool TakeKeys(Display* display, libvlc_media_player_t* player) {
     XNextEvent(display, &event);
     if (event.type != KeyPress) continue;
     const KeySym key = XLookupKeysym(&event.xkey, 0);
-    if (key == XK_3) libvlc_media_player_set_time(player, 800551);
-    if (key == XK_7) libvlc_media_player_set_time(player, 2834084);
+    if (key == XK_3) libvlc_media_player_set_time(player, Asked[0]);
+    if (key == XK_7) libvlc_media_player_set_time(player, Asked[1]);
   }
   const libvlc_state_t state = libvlc_media_player_get_state(player);
   return state == libvlc_Stopped || state == libvlc_Ended || state == libvlc_Error;
@@ -40,11 +45,14 @@ bool TakeKeys(Display* display, libvlc_media_player_t* player) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bare_player VIDEO [--no-opengl] [--jumps]\n");
+    std::fprintf(stderr, "usage: bare_player VIDEO [--no-opengl] [--jumps [--ask=MS --ask=MS]]\n");
     return 2;
   }
   const bool openGlOff = Given(argc, argv, "--no-opengl") || Given(argc, argv, "--jumps");
   const bool jumps = Given(argc, argv, "--jumps");
+  for (int i = 2, asked = 0; i < argc && asked < 2; ++i) {
+    if (std::strncmp(argv[i], "--ask=", 6) == 0) Asked[asked++] = std::atoll(argv[i] + 6);
+  }
   XInitThreads();
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 1;

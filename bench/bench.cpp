@@ -273,17 +273,25 @@ int main(int argc, char** argv) {
   }
   if (part("containers")) {
     std::printf("\njumps to stage 3 and stage 7 (key or IPC seek), 10 fps copies, 3 rounds:\n");
-    std::printf("%-6s %-18s %26s %28s\n", "copy", "player", "frames from the target's", "key to that frame, ms");
+    std::printf("%-6s %-22s %26s %28s %34s\n", "copy", "player", "first frame from the target's",
+                "key to that frame, ms", "key to the target's frame or next, ms");
     for (const JumpLandings& j : jumps) {
       if (j.framesPast.empty()) {
-        std::printf("%-6s %-18s no readings\n", j.copy.c_str(), j.player.c_str());
+        std::printf("%-6s %-22s no readings\n", j.copy.c_str(), j.player.c_str());
         continue;
       }
-      std::printf("%-6s %-18s min %3.0f median %3.0f max %3.0f   min %5.0f median %5.0f max %5.0f\n", j.copy.c_str(),
+      std::printf("%-6s %-22s min %3.0f median %3.0f max %3.0f   min %5.0f median %5.0f max %5.0f", j.copy.c_str(),
                   j.player.c_str(), *std::min_element(j.framesPast.begin(), j.framesPast.end()), Median(j.framesPast),
                   *std::max_element(j.framesPast.begin(), j.framesPast.end()),
                   *std::min_element(j.keyToPictureMs.begin(), j.keyToPictureMs.end()), Median(j.keyToPictureMs),
                   *std::max_element(j.keyToPictureMs.begin(), j.keyToPictureMs.end()));
+      if (j.keyToTargetMs.empty()) {
+        std::printf("   none of %d\n", j.misses);
+      } else {
+        std::printf("   min %5.0f median %5.0f max %5.0f, missed %d\n",
+                    *std::min_element(j.keyToTargetMs.begin(), j.keyToTargetMs.end()), Median(j.keyToTargetMs),
+                    *std::max_element(j.keyToTargetMs.begin(), j.keyToTargetMs.end()), j.misses);
+      }
     }
   }
   if (part("outputs") && !outputVideos.empty()) MeasureOutputs(outputVideos, bare);

@@ -7,11 +7,15 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <thread>
 
+#include "copy_container.h"
+#include "keyframe_search.h"
 #include "tessovar_session.h"
+#include "ts_keyframes.h"
 #include "x11_session.h"
 #include "xvfb.h"
 
@@ -47,8 +51,21 @@ void MeasureJump(X11Session& x, const Rect& video, const Jump& jump, Ask ask, Ju
                  static_cast<long long>(jump.target), static_cast<long long>(seen.value_or(-1)));
     return;
   }
-  out.keyToPictureMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
+  const auto since = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - asked).count(); };
+  out.keyToPictureMs.push_back(since());
   out.framesPast.push_back(static_cast<double>(*seen - FrameAt(jump.target)) / FrameMs);
+  // On to the target's frame or the next, unless the picture passes them.
+  const int64_t targetFrame = FrameAt(jump.target);
+  WaitFor([&] {
+    const auto now = ReadTimecode(x.Grab(strip), video);
+    if (now && near(*now)) seen = now;
+    return *seen >= targetFrame;
+  }, 5s, 0ms);
+  if (*seen >= targetFrame && *seen <= targetFrame + FrameMs) {
+    out.keyToTargetMs.push_back(since());
+  } else {
+    ++out.misses;
+  }
   std::this_thread::sleep_for(1500ms);  // played on a while, as a viewer would before the next key
 }
 
@@ -107,10 +124,47 @@ void MeasureHolds(X11Session& x, const Rect& video, JumpLandings& out) {
   }
 }
 
+JumpLandings Named(const std::string& copy, const std::string& player) {
+  JumpLandings named;
+  named.copy = copy;
+  named.player = player;
+  return named;
+}
+
+// libVLC's time just before the keyframe at or before target, as
+// tessovar's run-up asks for it, read from a TS or PS copy; nothing for
+// other containers.
+std::optional<int64_t> AskedBeforeKeyframe(const std::string& copy, int64_t target) {
+  const auto readAt = [&](int64_t at) {
+    std::ifstream in(copy, std::ios::binary);
+    in.seekg(at);
+    std::string block(32768, '\0');
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    block.resize(static_cast<std::size_t>(in.gcount()));
+    return block;
+  };
+  const std::string head = readAt(0) + readAt(32768) + readAt(65536);
+  const CopyClock clock = ReadCopyClock(head);
+  std::optional<int64_t> origin;
+  PicturesInBlock picturesIn;
+  if (const auto ts = ReadTsVideoOrigin(head); ts && clock.kind == ContainerKind::TransportStream) {
+    origin = ts->ticks;
+    picturesIn = [stride = ts->stride](const std::string& block) { return TsPicturesIn(block, stride); };
+  } else if (const auto frame = PsFrameTicks(head); frame && clock.kind == ContainerKind::ProgramStream) {
+    origin = EarliestVideoTicks(head);
+    picturesIn = [ticks = *frame](const std::string& block) { return PsPicturesIn(block, ticks); };
+  }
+  if (!origin) return std::nullopt;
+  const auto keyframe = KeyframeAtOrBefore(readAt, static_cast<int64_t>(std::filesystem::file_size(copy)),
+                                           picturesIn, *origin, target, 5000);
+  if (!keyframe) return std::nullopt;
+  return std::max<int64_t>(*keyframe - 150, 0) + clock.leadMs;
+}
+
 std::string Extension(const std::string& copy) { return std::filesystem::path(copy).extension().string().substr(1); }
 
 JumpLandings Tessovar(const std::string& copy) {
-  JumpLandings out{Extension(copy), "tessovar", {}, {}, {}};
+  JumpLandings out = Named(Extension(copy), "tessovar");
   Xvfb server;
   X11Session x;
   Program program({copy});
@@ -128,11 +182,16 @@ JumpLandings Tessovar(const std::string& copy) {
   return out;
 }
 
-JumpLandings BareEmbedder(const std::string& copy) {
-  JumpLandings out{Extension(copy), "bare libVLC", {}, {}, {}};
+// A bare libVLC embedder's set_time for each jump: to its target, or where
+// asked gives the time asked for in its place.
+JumpLandings BareEmbedder(const std::string& copy, const std::string& player = "bare libVLC",
+                          const std::vector<int64_t>& asked = {}) {
+  JumpLandings out = Named(Extension(copy), player);
   Xvfb server;
   X11Session x;
-  Program program({copy, "--jumps"}, {}, BARE_PLAYER);
+  std::vector<std::string> args{copy, "--jumps"};
+  for (const int64_t ms : asked) args.push_back("--ask=" + std::to_string(ms));
+  Program program(args, {}, BARE_PLAYER);
   Window window = 0;
   const auto video = PictureOf(x, [&] { return window = x.FindViewable("bare_player", 1, 800); });
   if (!video) return std::fprintf(stderr, "  bare libVLC: no picture\n"), out;
@@ -153,7 +212,7 @@ bool SendToMpv(const std::string& socketPath, const std::string& line) {
 }
 
 JumpLandings Mpv(const std::string& copy) {
-  JumpLandings out{Extension(copy), "mpv --hr-seek=yes", {}, {}, {}};
+  JumpLandings out = Named(Extension(copy), "mpv --hr-seek=yes");
   const std::string socketPath = "/tmp/tessovar-bench-mpv-" + std::to_string(getpid());
   Xvfb server;
   X11Session x;
@@ -181,7 +240,7 @@ JumpLandings Mpv(const std::string& copy) {
 }  // namespace
 
 JumpLandings MeasureJumpsThrough(const Runner& runner, const std::string& copy, const std::string& path) {
-  JumpLandings out{Extension(copy), "tessovar", {}, {}, {}};
+  JumpLandings out = Named(Extension(copy), "tessovar");
   {
     Xvfb server;
     X11Session x;
@@ -208,6 +267,11 @@ std::vector<JumpLandings> MeasureContainerJumps(const std::vector<std::string>& 
     std::fprintf(stderr, "measuring jumps in %s...\n", copy.c_str());
     all.push_back(Tessovar(copy));
     all.push_back(BareEmbedder(copy));
+    std::vector<int64_t> fromKeyframes;
+    for (const Jump& jump : Jumps) {
+      if (const auto asked = AskedBeforeKeyframe(copy, jump.target)) fromKeyframes.push_back(*asked);
+    }
+    if (fromKeyframes.size() == std::size(Jumps)) all.push_back(BareEmbedder(copy, "bare, keyframe before", fromKeyframes));
     all.push_back(Mpv(copy));
   }
   return all;

@@ -1,8 +1,9 @@
 #pragma once
 
 // Where a jump lands in each container, and how soon: tessovar's digit keys
-// against a bare libVLC embedder's set_time and mpv's precise seek
-// (--hr-seek=yes) to the same targets, on the 10 fps test copies whose
+// against a bare libVLC embedder's set_time to the same targets, and for
+// TS and PS to just before the keyframe at or before each, as tessovar's
+// run-up asks (the floor), and mpv's precise seek (--hr-seek=yes), on the 10 fps test copies whose
 // frames carry their file time, each picture at its own size in the middle
 // of the screen, timed by the one process that asks and reads.
 
@@ -13,6 +14,10 @@ struct JumpLandings {
   std::string copy, player;
   std::vector<double> framesPast;    // the first frame shown near the target, less the target's frame
   std::vector<double> keyToPictureMs;
+  // To the target's frame or the next, where the picture came to it before
+  // passing it; misses counts the jumps whose picture went past it.
+  std::vector<double> keyToTargetMs;
+  int misses = 0;
   // Only through a runner: the frame each approach to the hold before
   // stage 7 stops on, less the hold's own frame.
   std::vector<double> holdFramesPast;

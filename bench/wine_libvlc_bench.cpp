@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
       const JumpLandings j = jumps(media / ("programme." + std::string(container)));
       Row(std::string(container) + " jumps: frames from the target's", j.framesPast);
       Row(std::string(container) + " jumps: key to that frame, ms", j.keyToPictureMs);
+      Row(std::string(container) + " jumps: key to the target's frame or next, ms", j.keyToTargetMs);
       Row(std::string(container) + " holds: frames from the hold's", j.holdFramesPast);
     }
   }
