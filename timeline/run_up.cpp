@@ -92,9 +92,12 @@ int64_t KeyframeRunUpStart(int64_t target) {
 }
 
 // libVLC is asked in its own time: by estimate, where the copy says, or
-// aimed and moved by this jump's misses; elsewhere the container's lead
-// ahead of the picture, from just before the keyframe at or before the
-// target, or the copy's fixed run-up before it.
+// aimed and moved by this jump's misses; from just before the keyframe at
+// or before the target, at that keyframe's picture time (libVLC's TS
+// demuxer seeks to where its clock reference says, and a picture's data is
+// stored ahead of its showing by the multiplexer's delay, which is the
+// lead: 800750 for stage 3's keyframe at 800000 landed on the next one);
+// else the copy's fixed run-up before the target, plus the lead.
 void SeekForRunUp() {
   const int64_t target = Playback.RunUpTarget;
   const int64_t fromCopy = Playback.RunUpByEstimate ? SeekPointFromCopy() : -1;
@@ -103,7 +106,7 @@ void SeekForRunUp() {
   const int64_t asked = !JumpRunsUp(target)          ? target
                         : fromCopy >= 0              ? fromCopy
                         : Playback.RunUpByEstimate ? EstimateAim() - Playback.RunUpShiftMs
-                        : keyframeStart >= 0       ? keyframeStart + PictureLeadMs()
+                        : keyframeStart >= 0       ? keyframeStart
                                                    : target - Playback.RunUpMs + PictureLeadMs();
   const int64_t start = std::max<int64_t>(asked, 0);
   Playback.RunUpLanded = 0;

@@ -46,8 +46,8 @@ class RunUpTest : public PlayingState {
 };
 
 // Where the copy tells the keyframe at or before the target, a run-up asks
-// libVLC, in its own time, for a moment just before it (a target on a
-// keyframe too); where it tells nothing (no keyframe within reach, or not
+// libVLC for a moment just before it, at its picture time, where its data
+// is stored in libVLC's time (a target on a keyframe too); where it tells nothing (no keyframe within reach, or not
 // in time), the copy's fixed run-up. Either way a landing past the target
 // starts again from further back, by the fixed run-up grown by the miss.
 TEST_F(RunUpTest, ARunUpStartsJustBeforeTheKeyframeTheCopyTells) {
@@ -57,8 +57,8 @@ TEST_F(RunUpTest, ARunUpStartsJustBeforeTheKeyframeTheCopyTells) {
     int64_t keyframe;
     int64_t firstSeek;
   } cases[] = {
-      {"the keyframe before", 800000, 800000 - 150 + 900},
-      {"the target on a keyframe", Stage3, Stage3 - 150 + 900},
+      {"the keyframe before", 800000, 800000 - 150},
+      {"the target on a keyframe", Stage3, Stage3 - 150},
       {"nothing told", -1, Stage3 - 1500 + 900},
   };
   for (const auto& c : cases) {
