@@ -158,7 +158,7 @@ std::optional<int64_t> AskedBeforeKeyframe(const std::string& copy, int64_t targ
   const auto keyframe = KeyframeAtOrBefore(readAt, static_cast<int64_t>(std::filesystem::file_size(copy)),
                                            picturesIn, *origin, target, 5000);
   if (!keyframe) return std::nullopt;
-  return std::max<int64_t>(*keyframe - 150, 0) + clock.leadMs;
+  return std::max<int64_t>(*keyframe - 150, 0);
 }
 
 std::string Extension(const std::string& copy) { return std::filesystem::path(copy).extension().string().substr(1); }

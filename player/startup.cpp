@@ -111,7 +111,11 @@ void OpenPlayer(const char* videoPath, int64_t openingStartUs) {
   if (byEstimate) PlanPsSeekPoints(head);
   PlanRunUps(RunUpMs(clock.kind), byEstimate, byEstimate ? ReadKeyframeGrid(head) : KeyframeGrid{},
              byEstimate ? PsSeekPointBefore : nullptr);
-  PlanKeyframeRunUps(!byEstimate && PlanCopyKeyframes(clock.kind, head) ? CopyKeyframeBefore : nullptr);
+  // TS alone for now: through avformat a PS seek asked for just before a
+  // keyframe landed up to 3 s before it (median 1.9 s from the key, against
+  // 1.0 s by the fixed run-up).
+  const bool fromKeyframes = clock.kind == ContainerKind::TransportStream && PlanCopyKeyframes(clock.kind, head);
+  PlanKeyframeRunUps(fromKeyframes ? CopyKeyframeBefore : nullptr);
   if (Playback.VlcVerbose && clock.leadMs != 0) {
     std::fprintf(stderr, "tessovar: the picture's time is libVLC's less %lld ms in this copy\n",
                  static_cast<long long>(clock.leadMs));
