@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "held_picture_cover.h"
 #include "mpris_service.h"
 #include "screen_saver_inhibitor.h"
 #include "sound_server_watch.h"
@@ -33,6 +34,7 @@ class TrfMain : public QWidget {
   void GiveBackDesktop();
 
   QWidget* rrView;  // its native window is the player's video surface
+  HeldPictureCover rrCover;  // over the panel while a jump runs up
   QTimer* rrTimer;
   QTimer* rrHoldTimer;  // one-shot: the frame of the next hold point is due
   QFileDialog* OpenDialog();  // rfOpen, made on first use: most runs never need it

@@ -63,9 +63,23 @@ void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height
   rfMain->rrView->setGeometry(left, top, width, height);
 }
 
-// The panel taken off the screen: the form's black shows, and libVLC's
-// window inside it draws nothing that is seen until it is shown again.
-void ShellCoverPicture(bool covered) { rfMain->rrView->setVisible(!covered); }
+// The panel taken off the screen, and its last picture held in its place
+// (the form's black where there is no X11): libVLC's window inside it
+// draws nothing that is seen until it is shown again. Shown again under
+// the held picture, it takes the place of it at once.
+void ShellCoverPicture(bool covered) {
+  QWidget* panel = rfMain->rrView;
+  if (covered && panel->isVisible()) {
+    const qreal ratio = panel->devicePixelRatioF();
+    const QRect at = panel->geometry();
+    rfMain->rrCover.Show(rfMain->winId(), panel->winId(), qRound(at.x() * ratio), qRound(at.y() * ratio),
+                         qRound(at.width() * ratio), qRound(at.height() * ratio));
+    panel->setVisible(false);
+  } else if (!covered) {
+    panel->setVisible(true);
+    rfMain->rrCover.Hide();
+  }
+}
 
 void ShellSleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 

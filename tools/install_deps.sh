@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libvlc-dev vlc-plugin-base vlc-plugin-video-output
-  qt6-base-dev libx11-dev libxtst-dev libxfixes-dev libgl-dev libasound2-dev libpulse-dev libxss-dev
+  qt6-base-dev libx11-dev libxcb1-dev libxtst-dev libxfixes-dev libgl-dev libasound2-dev libpulse-dev libxss-dev
   googletest libgtest-dev libgmock-dev gdb
   ffmpeg fonts-dejavu-core
   pulseaudio pulseaudio-utils
