@@ -108,7 +108,8 @@ TEST_P(ContainerEndToEnd, AKeyHeldDownEndsOnItsTarget) {
 
 // Space a moment after a digit key, while a run-up may still be on its way
 // to the target: the picture holds within a second of the target, not on
-// black or a picture from before the key. Left then, while paused: the
+// black or a picture from before the key (held still under the cover
+// until the target's shows, it is not the hold). Left then, while paused: the
 // picture shows 10 s before, still paused; it plays there out of sight and
 // pauses once libVLC reports it there, up to a report's step on (MP4: 500
 // ms at most). Space goes on from there.
@@ -116,7 +117,7 @@ TEST_P(ContainerEndToEnd, APauseJustAfterAJumpAndAJumpWhilePausedShowTheirTarget
   Press({"3"});
   std::this_thread::sleep_for(300ms);
   Press({"space"});
-  const std::optional<int64_t> held = Held(video_, 8s);
+  const std::optional<int64_t> held = Held(video_, 8s, FrameAt(Stage3) - 60000);
   ASSERT_TRUE(held) << "no still picture";
   EXPECT_GE(*held, FrameAt(Stage3));
   EXPECT_LE(*held, FrameAt(Stage3) + 1000);

@@ -99,6 +99,21 @@ inline std::optional<int64_t> FirstFrame(const StormScreen& screen, const std::f
   return std::nullopt;
 }
 
+// Under a run-up's cover the program may hold the picture from before the
+// key, still, until the target's shows (on Linux; black under wine). A
+// frame that accept does not take is passed over once, if the picture then
+// leaves it: what comes after it is judged. A wrong picture that stays, or
+// moves on from the wrong place, is still what is judged.
+inline std::optional<int64_t> PastAHeldPicture(const StormScreen& screen, std::optional<int64_t> seen,
+                                               const std::function<bool(int64_t)>& accept,
+                                               const std::function<std::optional<int64_t>()>& again,
+                                               std::chrono::milliseconds timeout) {
+  if (!seen || accept(*seen)) return seen;
+  const int64_t held = *seen;
+  if (!FirstFrame(screen, [&](int64_t t) { return t != held; }, timeout)) return seen;
+  return again();
+}
+
 // Plays count storms of the seed, each followed by a digit key that must
 // land on its frame, moving or standing as the storm left it; moving is
 // the picture's state before, and after. Returns what went wrong, naming
@@ -123,19 +138,23 @@ inline std::vector<std::string> PlayStorms(unsigned seed, int count, const Storm
     const int64_t slack = 700 + 200 * asked.relativeSeeks;
     const auto since = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last).count(); };
     const auto movesOn = [&](int64_t from) { return FirstFrame(screen, [&](int64_t t) { return t > from; }, 3s); };
+    const auto standsAsAsked = [&](int64_t t) { return t >= asked.at - slack && t <= asked.at + slack; };
     if (!asked.moving) {
-      const std::optional<int64_t> held = screen.held(10s);
+      const std::optional<int64_t> held =
+          PastAHeldPicture(screen, screen.held(10s), standsAsAsked, [&] { return screen.held(10s); }, 10s);
       if (!held) {
         faults.push_back(name + ": asked to stand, the picture never held");
-      } else if (*held < asked.at - slack || *held > asked.at + slack) {
+      } else if (!standsAsAsked(*held)) {
         faults.push_back(name + ": asked to stand at " + std::to_string(asked.at) + ", held on " + std::to_string(*held));
       }
     } else {
       // The first picture after any run-up's cover.
       std::this_thread::sleep_for(500ms);
-      const std::optional<int64_t> seen = FirstFrame(screen, [](int64_t) { return true; }, 5s);
+      const auto any = [&] { return FirstFrame(screen, [](int64_t) { return true; }, 5s); };
       const int64_t ahead = since();
-      if (!seen || *seen < asked.at - slack || *seen > asked.at + ahead + slack) {
+      const auto movesAsAsked = [&](int64_t t) { return t >= asked.at - slack && t <= asked.at + since() + slack; };
+      const std::optional<int64_t> seen = PastAHeldPicture(screen, any(), movesAsAsked, any, 5s);
+      if (!seen || !movesAsAsked(*seen)) {
         faults.push_back(name + ": asked to move on from " + std::to_string(asked.at) + ", " + std::to_string(ahead) +
                          " ms on: saw " + (seen ? std::to_string(*seen) : "nothing"));
       } else if (!movesOn(*seen)) {
@@ -157,8 +176,10 @@ inline std::vector<std::string> PlayStorms(unsigned seed, int count, const Storm
     const std::string then = name + ", then " + std::to_string(stage);
     screen.press(std::to_string(stage));
     if (!asked.moving) {
-      const std::optional<int64_t> held = screen.held(10s);
-      if (!held || *held < targetFrame || *held > target + 600) {
+      const auto onTheStage = [&](int64_t t) { return t >= targetFrame && t <= target + 600; };
+      const std::optional<int64_t> held =
+          PastAHeldPicture(screen, screen.held(10s), onTheStage, [&] { return screen.held(10s); }, 10s);
+      if (!held || !onTheStage(*held)) {
         faults.push_back(then + ": held on " + (held ? std::to_string(*held) : "nothing") + ", not stage " +
                          std::to_string(stage));
       }
