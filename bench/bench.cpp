@@ -273,8 +273,8 @@ int main(int argc, char** argv) {
   }
   if (part("containers")) {
     std::printf("\njumps to stage 3 and stage 7 (key or IPC seek), 10 fps copies, 3 rounds:\n");
-    std::printf("%-6s %-22s %26s %28s %34s\n", "copy", "player", "first frame from the target's",
-                "key to that frame, ms", "key to the target's frame or next, ms");
+    std::printf("%-6s %-22s %26s %28s %42s %s\n", "copy", "player", "first frame from the target's",
+                "key to that frame, ms", "key to the target's frame or next, ms", "showed other");
     for (const JumpLandings& j : jumps) {
       if (j.framesPast.empty()) {
         std::printf("%-6s %-22s no readings\n", j.copy.c_str(), j.player.c_str());
@@ -286,12 +286,13 @@ int main(int argc, char** argv) {
                   *std::min_element(j.keyToPictureMs.begin(), j.keyToPictureMs.end()), Median(j.keyToPictureMs),
                   *std::max_element(j.keyToPictureMs.begin(), j.keyToPictureMs.end()));
       if (j.keyToTargetMs.empty()) {
-        std::printf("   none of %d\n", j.misses);
+        std::printf("   %-39s", ("none of " + std::to_string(j.misses)).c_str());
       } else {
-        std::printf("   min %5.0f median %5.0f max %5.0f, missed %d\n",
+        std::printf("   min %5.0f median %5.0f max %5.0f, missed %d",
                     *std::min_element(j.keyToTargetMs.begin(), j.keyToTargetMs.end()), Median(j.keyToTargetMs),
                     *std::max_element(j.keyToTargetMs.begin(), j.keyToTargetMs.end()), j.misses);
       }
+      std::printf("   %d of %zu\n", j.showedOther, j.framesPast.size());
     }
   }
   if (part("outputs") && !outputVideos.empty()) MeasureOutputs(outputVideos, bare);

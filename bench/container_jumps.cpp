@@ -42,11 +42,23 @@ int64_t FrameAt(int64_t time) { return time / FrameMs * FrameMs; }
 template <typename Ask>
 void MeasureJump(X11Session& x, const Rect& video, const Jump& jump, Ask ask, JumpLandings& out) {
   const Rect strip{video.x, video.y, video.width, video.height / 15};
+  const int64_t targetFrame = FrameAt(jump.target);
+  // Anything but the picture from before the key (it may go on a frame as
+  // the key goes) and the target's frame or the next: black, or a frame of
+  // the way there.
+  const std::optional<int64_t> before = ReadTimecode(x.Grab(strip), video);
+  bool other = false;
+  const auto judge = [&](const std::optional<int64_t>& t) {
+    const bool held = t && before && *t >= *before && *t <= *before + FrameMs;
+    const bool target = t && *t >= targetFrame && *t <= targetFrame + FrameMs;
+    other = other || !(held || target);
+    return t;
+  };
   std::optional<int64_t> seen;
   const auto near = [&](int64_t t) { return t >= jump.target - 60000 && t <= jump.target + 60000; };
   const auto asked = Clock::now();
   ask(jump);
-  if (!WaitFor([&] { return (seen = ReadTimecode(x.Grab(strip), video)) && near(*seen); }, 10s, 0ms)) {
+  if (!WaitFor([&] { return (seen = judge(ReadTimecode(x.Grab(strip), video))) && near(*seen); }, 10s, 0ms)) {
     std::fprintf(stderr, "  %s: no landing near %lld in 10 s, last seen %lld\n", out.player.c_str(),
                  static_cast<long long>(jump.target), static_cast<long long>(seen.value_or(-1)));
     return;
@@ -55,9 +67,9 @@ void MeasureJump(X11Session& x, const Rect& video, const Jump& jump, Ask ask, Ju
   out.keyToPictureMs.push_back(since());
   out.framesPast.push_back(static_cast<double>(*seen - FrameAt(jump.target)) / FrameMs);
   // On to the target's frame or the next, unless the picture passes them.
-  const int64_t targetFrame = FrameAt(jump.target);
   WaitFor([&] {
-    const auto now = ReadTimecode(x.Grab(strip), video);
+    if (*seen >= targetFrame) return true;
+    const auto now = judge(ReadTimecode(x.Grab(strip), video));
     if (now && near(*now)) seen = now;
     return *seen >= targetFrame;
   }, 5s, 0ms);
@@ -66,6 +78,7 @@ void MeasureJump(X11Session& x, const Rect& video, const Jump& jump, Ask ask, Ju
   } else {
     ++out.misses;
   }
+  out.showedOther += other;
   std::this_thread::sleep_for(1500ms);  // played on a while, as a viewer would before the next key
 }
 

@@ -18,6 +18,9 @@ struct JumpLandings {
   // passing it; misses counts the jumps whose picture went past it.
   std::vector<double> keyToTargetMs;
   int misses = 0;
+  // The jumps that showed anything between the key and the target's frame
+  // but the picture from before the key: black, or a frame on the way.
+  int showedOther = 0;
   // Only through a runner: the frame each approach to the hold before
   // stage 7 stops on, less the hold's own frame.
   std::vector<double> holdFramesPast;

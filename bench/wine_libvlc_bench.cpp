@@ -137,6 +137,8 @@ int main(int argc, char** argv) {
       Row(std::string(container) + " jumps: frames from the target's", j.framesPast);
       Row(std::string(container) + " jumps: key to that frame, ms", j.keyToPictureMs);
       Row(std::string(container) + " jumps: key to the target's frame or next, ms", j.keyToTargetMs);
+      std::printf("%s jumps: showing anything but the picture from before the key first: %d of %zu\n", container,
+                  j.showedOther, j.framesPast.size());
       Row(std::string(container) + " holds: frames from the hold's", j.holdFramesPast);
     }
   }
