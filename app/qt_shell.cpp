@@ -60,6 +60,8 @@ bool ShellRunOpenDialog(std::string& chosenPath) {
 NativeWindow ShellViewWindow() { return static_cast<NativeWindow>(rfMain->rrView->winId()); }
 
 void ShellSetViewBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  // A picture held for the panel's old place would stand beside it.
+  if (rfMain->rrView->geometry() != QRect(left, top, width, height)) rfMain->rrCover.Hide();
   rfMain->rrView->setGeometry(left, top, width, height);
 }
 
