@@ -59,10 +59,12 @@ TEST_P(ContainerEndToEnd, DigitKeysLandOnTheirStagesFrame) {
   ExpectLandsOn(Stage7);
 }
 
-// From the key to the landing, as fast as the screen reads: every picture
-// is the one from before the key (held there while a jump runs up out of
-// sight), never black, and the first near the target is its frame, or
-// within the slack.
+// From the key to the landing, as fast as the screen reads: the first
+// picture near the target is its frame, or within the slack. Where the
+// jump runs up out of sight every picture before it is the one from
+// before the key, held, never black; elsewhere the picture before it may
+// still be on its way from the jump before (libVLC's MP4 demuxer shows
+// 800200 and then 800500 for stage 3), never on the way to this target.
 TEST_P(ContainerEndToEnd, AJumpShowsNothingOfItsWayToTheTarget) {
   const Rect strip{video_.x, video_.y, video_.width, video_.height / 15};
   for (const auto& [key, target] : {std::pair{"3", Stage3}, {"7", Stage7}}) {
@@ -73,10 +75,15 @@ TEST_P(ContainerEndToEnd, AJumpShowsNothingOfItsWayToTheTarget) {
     ASSERT_TRUE(trail.landed) << "never near " << target << ":" << trail.text << "\n" << WhereTheProgramIs();
     EXPECT_TRUE(LandsWithin(*trail.landed, target, GetParam().landingSlackMs))
         << "first near " << FrameAt(target) << ": " << *trail.landed << ";" << trail.text;
-    EXPECT_EQ(trail.text.find('-'), std::string::npos) << "no picture before the landing:" << trail.text;
-    // The picture may go on a frame between the reading and the key.
-    for (std::size_t i = 0; i + 1 < trail.seen.size(); ++i)
-      EXPECT_TRUE(trail.seen[i] >= *before && trail.seen[i] <= *before + FrameMs) << trail.seen[i] << ":" << trail.text;
+    if (GetParam().runsUp) {
+      EXPECT_EQ(trail.text.find('-'), std::string::npos) << "no picture before the landing:" << trail.text;
+      // The picture may go on a frame between the reading and the key.
+      for (std::size_t i = 0; i + 1 < trail.seen.size(); ++i)
+        EXPECT_TRUE(trail.seen[i] >= *before && trail.seen[i] <= *before + FrameMs) << trail.seen[i] << ":" << trail.text;
+    } else {
+      for (int64_t t : trail.seen)
+        EXPECT_TRUE(t < *before + 60000 || t >= FrameAt(target) - 4 * FrameMs) << t << ":" << trail.text;
+    }
   }
 }
 

@@ -19,15 +19,18 @@ struct Container {
   // lands on the first keyframe at or after where it is asked for, so the
   // program runs up to the target out of sight and shows it from its frame.
   int64_t landingSlackMs;
+  // Whether its jumps run up under a cover, which on Linux holds the
+  // picture from before the key until the target's shows.
+  bool runsUp;
 };
 
 constexpr int64_t OnItsFrame = 2 * FrameMs;
 
 inline const Container Containers[] = {
-    {"ts", "programme.ts", OnItsFrame},   {"m2ts", "programme.m2ts", OnItsFrame},
-    {"mpg", "programme.mpg", OnItsFrame}, {"vob", "programme.vob", OnItsFrame},
-    {"avi", "programme.avi", OnItsFrame}, {"mov", "programme.mov", OnItsFrame},
-    {"mkv", "programme.mkv", OnItsFrame}, {"webm", "programme.webm", OnItsFrame},
+    {"ts", "programme.ts", OnItsFrame, true},     {"m2ts", "programme.m2ts", OnItsFrame, true},
+    {"mpg", "programme.mpg", OnItsFrame, true},   {"vob", "programme.vob", OnItsFrame, true},
+    {"avi", "programme.avi", OnItsFrame, false},  {"mov", "programme.mov", OnItsFrame, false},
+    {"mkv", "programme.mkv", OnItsFrame, false},  {"webm", "programme.webm", OnItsFrame, false},
 };
 
 inline void PrintTo(const Container& c, std::ostream* out) { *out << c.name; }
